@@ -1,0 +1,19 @@
+#include "platform/Application.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QStyleFactory>
+
+void SetUpApplication(QApplication& app) {
+  app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  QFont font(QStringLiteral("Sans Serif"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPointSizeF(8);
+  app.setFont(font);
+}
+
+QString CommandLineText(const QStringList& arguments) {
+  QStringList quoted;
+  for (const QString& a : arguments) quoted.append(QLatin1Char('"') + a + QLatin1Char('"'));
+  return quoted.join(QLatin1Char(' '));
+}

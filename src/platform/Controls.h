@@ -1,0 +1,33 @@
+#pragma once
+#include <QColor>
+#include <QString>
+
+class QAbstractButton;
+class QWidget;
+
+// Colours are packed as red + 256*green + 65536*blue; a component above 255 counts as 255.
+long RGB(int red, int green, int blue);
+QColor ColorFromPacked(long packed);
+long PackedFromColor(const QColor& color);
+
+// Places and sizes in twips convert to logical pixels at 15 twips per pixel.
+constexpr double kTwipsPerPixel = 15.0;
+int PixelsFromTwips(double twips);
+void PlaceInTwips(QWidget* widget, double left, double top, double width, double height);
+
+// A control's own Visible flag, whatever its parent shows (Qt's isVisible() also needs every
+// ancestor shown).
+bool Visible(const QWidget* widget);
+void SetVisible(QWidget* widget, bool visible);
+
+// Check box and toggle-box values: 0 unticked, 1 ticked. Setting a different value raises the
+// control's change handler, as a user's click does.
+int Value(const QAbstractButton* box);
+void SetValue(QAbstractButton* box, int value);
+
+// Back and fore colours as packed values; the value set is kept on the widget so that it reads
+// back exactly as written.
+void SetBackColor(QWidget* widget, long packed);
+long BackColor(const QWidget* widget);
+void SetForeColor(QWidget* widget, long packed);
+long ForeColor(const QWidget* widget);

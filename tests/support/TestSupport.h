@@ -1,0 +1,55 @@
+#pragma once
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <functional>
+
+#include "platform/Clock.h"
+#include "platform/Random.h"
+
+// Every message box shown during the current test, in order (title and text); the test main
+// installs a handler that records them instead of showing a dialog.
+struct CapturedMessage {
+  QString title;
+  QString text;
+};
+std::vector<CapturedMessage>& CapturedMessages();
+QStringList CapturedTexts();
+// Runs inside the message box call, so a test can act while a box is "open".
+void SetMessageBoxReaction(std::function<void(const QString& text)> reaction);
+
+// The program folder of the current test (a fresh temporary folder, set as QUARVELINE_HOME).
+QString TestHome();
+
+// Returns queued values first, then values of a seeded generator. Reseeding (Randomize) does not
+// drop the queue.
+class ScriptedRandom final : public RandomSource {
+ public:
+  ScriptedRandom();
+  ~ScriptedRandom() override;  // restores the built-in generator
+  void Queue(std::initializer_list<double> values);
+  double Next() override;
+  void Reseed(quint64 seed) override;
+  int reseeds = 0;
+
+ private:
+  std::deque<double> queue_;
+  quint64 state_ = 12345;
+};
+
+// A clock that stands still unless the test moves it.
+class FakeClock final : public Clock {
+ public:
+  explicit FakeClock(QDateTime start = QDateTime(QDate(2026, 12, 21), QTime(13, 5, 9)));
+  ~FakeClock() override;  // restores the system clock
+  QDateTime Now() const override { return now; }
+  QDateTime now;
+};
+
+// Spins the event loop until the condition holds or the time runs out; returns the condition.
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs);
+void ProcessEventsFor(int ms);
+
+// Writes a 16-bit mono PCM WAV of a sine tone.
+void WriteWav(const QString& path, double seconds, double frequency = 440.0, int sampleRate = 22050);
