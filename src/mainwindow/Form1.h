@@ -1,0 +1,181 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+#include "platform/Window.h"
+
+class DriveList;
+class FolderList;
+class FileList;
+class GraphicalButton;
+class Label;
+class ListBox;
+class MediaEngine;
+class MediaPlayer1;
+class PictureBox;
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+class SymbolLabel;
+class Form2;
+
+// What the main window needs from outside; tests pass fakes.
+struct Form1Services {
+  MediaEngine* engine = nullptr;
+  // The command line as one text (see CommandLineText).
+  QString commandLine;
+  // Tests drive the tick themselves.
+  bool runTimer = true;
+  // Runs once the window has been unloaded (the program then ends).
+  std::function<void()> onUnloaded;
+};
+
+// The main window. Its handlers read like the events they answer; the work they delegate lives in
+// the logic next to them.
+class Form1 : public LoadableWindow {
+ public:
+  explicit Form1(Form1Services services);
+  ~Form1() override;
+
+  MediaEngine& Engine() const { return *services_.engine; }
+
+  // The program ends after the main window was unloaded: write or empty the settings file.
+  static void Form_Terminate();
+
+  // ---- controls (valid while loaded) ----
+  QPushButton* Command1 = nullptr;   // "&PLAY"
+  QPushButton* Command2 = nullptr;   // "&Change Skin"
+  QPushButton* Command3 = nullptr;   // "   &1"
+  QPushButton* Command4 = nullptr;   // "   &2"
+  QPushButton* Command5 = nullptr;   // "   &4"
+  QPushButton* Command6 = nullptr;   // "Add to Play&List"
+  QPushButton* Command7 = nullptr;   // "clear playl&ist"
+  QPushButton* Command8 = nullptr;   // "   &3"
+  QPushButton* Command9 = nullptr;   // "Add All &Files"
+  QPushButton* Command10 = nullptr;  // "S&TOP"
+  QPushButton* Command12 = nullptr;  // "Adva&nced"
+  QPushButton* Command13 = nullptr;  // "T&IPS"
+  QPushButton* Command14 = nullptr;  // "&A" / "&B"
+  QPushButton* Command17 = nullptr;  // "Sa&ve"
+  QPushButton* Command18 = nullptr;  // "Loa&d"
+  QCheckBox* Check1 = nullptr;       // "&Repeat"
+  QCheckBox* Check2 = nullptr;       // "&Enable PlayList"
+  QCheckBox* Check3 = nullptr;       // "&S" (shuffle)
+  QPushButton* Check4 = nullptr;     // toggle box "S&how Picture Viewer"
+  QPushButton* Check5 = nullptr;     // toggle box "A t&o B"
+  QLineEdit* Text1 = nullptr;
+  ListBox* List1 = nullptr;
+  DriveList* Drive1 = nullptr;
+  FolderList* Dir1 = nullptr;
+  FileList* File1 = nullptr;
+  ::MediaPlayer1* MediaPlayer1 = nullptr;
+  Label* Label1 = nullptr;
+  SymbolLabel* Label2 = nullptr;
+  Label* Label3 = nullptr;
+  Label* Label4 = nullptr;
+  Label* Label5 = nullptr;
+  Label* Label6 = nullptr;
+  PictureBox* Image1 = nullptr;
+  QTimer* Timer1 = nullptr;
+
+  // Every control that can be shown or hidden (all but the timer).
+  QList<QWidget*> EveryControl() const;
+
+  // ---- start-up and shut-down ----
+  void Form_Unload();
+
+  // ---- layout, resize, activation ----
+  void Form_Resize();
+  void Form_Activate();
+  void CentreSkinPicture();
+  // The window's outer size in twips; the twips last set read back exactly.
+  double OuterWidth() const;
+  double OuterHeight() const;
+  void SetOuterWidth(double twips);
+  void SetOuterHeight(double twips);
+  // The client area in twips.
+  double ScaleWidth() const;
+  double ScaleHeight() const;
+
+  // ---- browser and PLAY / STOP ----
+  void Drive1_Change();
+  void Drive1_GotFocus();
+  void Dir1_Change();
+  void Dir1_Click();
+  void Dir1_KeyPress(int keyAscii);
+  void Dir1_GotFocus();
+  void Command1_Click();
+  void File1_DblClick();
+  void File1_KeyPress(int keyAscii);
+  void Command10_Click();
+  // The target of the browser's selection.
+  QString SelectionTarget() const;
+
+  // ---- Repeat and A-B loop ----
+  void Check5_Click();
+  void Command14_Click();
+
+  // ---- playlist ----
+  void Command6_Click();
+  void Command9_Click();
+  void Command7_Click();
+  void Check2_Click();
+  void Check3_Click();
+  void List1_DblClick();
+  void List1_KeyPress(int keyAscii);
+  void AddSelectedFile();
+  void RelabelList();
+  void Command17_Click();
+  void Command18_Click();
+  // Reads the playlist file named on the command line into the list (false when it cannot).
+  bool LoadCommandLinePlaylist(const QString& path);
+
+  // ---- panels and picture viewer ----
+  void Command3_Click();
+  void Command4_Click();
+  void Command5_Click();
+  void Command8_Click();
+  void Check4_Click();
+  void NowPlayingLabel_DblClick();  // Label2, Label3 and Label4
+  void Command2_Click();
+  void Command12_Click();
+  void Command13_Click();
+
+  // ---- the tick ----
+  void Timer1_Timer();
+  void TickPlaylistTotal();
+  void TickNowPlayingName();
+  void TickPlaybackProgression();
+  bool TickColourRamp();  // true on a wrap tick
+  void TickPlayAndRepeatColours();
+  void TickNowPlayingLabels();
+  void TickTitleBar();
+  void TickColourCounter();
+  void TickAutomaticSkinChange();
+  void TickABSwitchVisibility();
+  void TickABLoop();
+  // Names what the engine plays in NowPlayingName, Label3 and Label4.
+  void ShowNowPlayingName();
+  // Playback progression helpers.
+  void SingleFileRepeat();
+  void PlaylistProgression();
+  void StartShuffledEntry();
+
+ protected:
+  FormWidget* Build() override;
+  void Form_Load() override;
+
+ private:
+  void BuildControls(FormWidget* window);
+  void ConnectEvents();
+  bool LoadSequence();
+  void StartFirstFileFromCommandLine();
+  void FileStart(bool byDoubleClick);
+
+  Form1Services services_;
+  bool playbackMessageOpen_ = false;
+};
+
+// The initial values of the shared state, in their order.
+void SetInitialValues();

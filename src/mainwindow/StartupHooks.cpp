@@ -1,0 +1,5 @@
+#include "mainwindow/StartupHooks.h"
+
+void ChangeSkinStartupPass() {}
+void ChangeSkinShutdownPass() {}
+void ShowTipOfTheDayAtStartup() {}

@@ -1,0 +1,7 @@
+#pragma once
+
+// The main window's load and unload pass through the Change Skin window, and the tip of the day
+// at start-up. Until those windows exist, these calls change nothing.
+void ChangeSkinStartupPass();
+void ChangeSkinShutdownPass();
+void ShowTipOfTheDayAtStartup();
