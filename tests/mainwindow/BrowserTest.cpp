@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "platform/BrowserLists.h"
+#include "platform/Controls.h"
+#include "playback/MediaPlayer1.h"
+#include "support/Form1Fixture.h"
+
+namespace {
+void Touch(const QString& path) {
+  QFile f(path);
+  f.open(QIODevice::WriteOnly);
+}
+
+class BrowserTest : public Form1Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(media.isValid());
+    WriteWav(media.filePath("a.wav"), 0.2);
+    Touch(media.filePath("SONG.MP3"));
+    Touch(media.filePath("notes.txt"));
+    LoadForm();
+    ASSERT_TRUE(form->Dir1->SetPath(media.path()));
+  }
+  QString Folder() const { return QDir(media.path()).absolutePath(); }
+  QTemporaryDir media;
+};
+}  // namespace
+
+TEST_F(BrowserTest, AFolderChangeListsItsMediaAndSelectsTheFirst) {
+  EXPECT_EQ(form->File1->Path(), Folder());
+  ASSERT_EQ(form->File1->ListCount(), 2);  // notes.txt is no media file
+  EXPECT_EQ(form->File1->List(0), "a.wav");
+  EXPECT_EQ(form->File1->List(1), "SONG.MP3");
+  EXPECT_EQ(form->File1->FileName(), "a.wav");
+}
+
+TEST_F(BrowserTest, DoubleClickStartsTheSelectedFile) {
+  form->File1->SetListIndex(1);
+  form->MediaPlayer1->hide();
+  form->File1_DblClick();
+  EXPECT_EQ(engine.URL(), Folder() + "/SONG.MP3");
+  EXPECT_TRUE(engine.enabled());
+  EXPECT_EQ(Module.PlaybackStopped, 0);
+  EXPECT_EQ(Module.PlayerShown, 1);
+  EXPECT_TRUE(Visible(form->MediaPlayer1));
+  EXPECT_TRUE(Visible(form->Command5));
+  EXPECT_TRUE(Visible(form->Command10));
+  EXPECT_EQ(form->Label3->text(), "SONG.MP3");
+  EXPECT_EQ(form->Label4->text(), "SONG.MP3");
+}
+
+TEST_F(BrowserTest, DoubleClickLeavesAShownPlayerAndItsButtonAlone) {
+  ASSERT_TRUE(Visible(form->MediaPlayer1));
+  ASSERT_FALSE(Visible(form->Command5));
+  form->File1_DblClick();
+  EXPECT_FALSE(Visible(form->Command5));
+  EXPECT_EQ(engine.URL(), Folder() + "/a.wav");
+}
+
+TEST_F(BrowserTest, EnterStartsTheFileAndShowsThePanelButtonButLeavesTheLabels) {
+  form->Label3->setText("before");
+  form->File1_KeyPress('x');
+  EXPECT_TRUE(engine.urlsSet.isEmpty());  // only Enter acts
+  form->File1_KeyPress(13);
+  EXPECT_EQ(engine.urlsSet, QStringList{Folder() + "/a.wav"});
+  EXPECT_TRUE(Visible(form->Command5));
+  EXPECT_EQ(form->Label3->text(), "before");
+  EXPECT_EQ(Module.PlaybackStopped, 0);
+}
+
+TEST_F(BrowserTest, PlayWithoutASelectionHandsTheFolderToTheEngine) {
+  form->File1->SetListIndex(-1);
+  ASSERT_EQ(form->File1->FileName(), "");
+  form->Command1_Click();
+  EXPECT_EQ(engine.URL(), Folder() + "/");
+  EXPECT_EQ(form->Label3->text(), "");
+  EXPECT_EQ(Module.PlaybackStopped, 0);
+  EXPECT_TRUE(Visible(form->Command10));
+}
+
+TEST_F(BrowserTest, PlayStartsTheSelectionAndNamesIt) {
+  form->MediaPlayer1->hide();
+  form->Command1_Click();
+  EXPECT_EQ(engine.URL(), Folder() + "/a.wav");
+  EXPECT_TRUE(Visible(form->MediaPlayer1));
+  EXPECT_TRUE(Visible(form->Command5));
+  EXPECT_EQ(form->Label4->text(), "a.wav");
+}
+
+TEST_F(BrowserTest, StopStopsAndUnticksThePlaylistBox) {
+  form->Command1_Click();
+  engine.state = MediaEngine::Playing;
+  SetValue(form->Check2, 1);
+  form->Command10_Click();
+  EXPECT_EQ(engine.stopCalls, 1);
+  EXPECT_EQ(engine.playState(), MediaEngine::Stopped);
+  EXPECT_EQ(Module.PlaybackStopped, -1);
+  EXPECT_EQ(Value(form->Check2), 0);
+  // STOP hides neither the player nor itself.
+  EXPECT_TRUE(Visible(form->MediaPlayer1));
+  EXPECT_TRUE(Visible(form->Command10));
+}
+
+TEST_F(BrowserTest, WhilePlaylistIsOnDoubleClickAndEnterDoNotPlay) {
+  SetValue(form->Check2, 1);
+  engine.urlsSet.clear();
+  form->File1_DblClick();
+  form->File1_KeyPress(13);
+  EXPECT_TRUE(engine.urlsSet.isEmpty());
+}
+
+TEST_F(BrowserTest, AnUnreadableDriveFallsBackToTheRootWithOneMessage) {
+  form->Drive1->SetDrive(media.filePath("no-such-volume"));
+  EXPECT_EQ(CapturedTexts(), QStringList{"The program is unable to access the drive"});
+  EXPECT_EQ(form->Drive1->Drive(), "/");
+  EXPECT_EQ(form->Dir1->Path(), "/");
+}
+
+TEST_F(BrowserTest, EnterInTheFolderListOpensTheHighlightedFolder) {
+  QDir(media.path()).mkdir("sub");
+  WriteWav(media.filePath("sub/b.wav"), 0.1);
+  ASSERT_TRUE(form->Dir1->SetPath(media.filePath("sub")));
+  ASSERT_TRUE(form->Dir1->SetPath(media.path()));
+  QListWidgetItem* sub = nullptr;
+  for (int i = 0; i < form->Dir1->count(); ++i)
+    if (form->Dir1->item(i)->text().trimmed() == "sub") sub = form->Dir1->item(i);
+  ASSERT_NE(sub, nullptr);
+  form->Dir1->setCurrentItem(sub);
+  ASSERT_EQ(form->Dir1->HighlightedPath(), Folder() + "/sub");
+  form->Dir1_KeyPress(13);
+  EXPECT_EQ(form->Dir1->Path(), Folder() + "/sub");
+  EXPECT_EQ(form->File1->Path(), Folder() + "/sub");
+  EXPECT_EQ(form->File1->FileName(), "b.wav");
+}
+
+TEST_F(BrowserTest, FocusShowsTheNextList) {
+  form->Dir1->hide();
+  form->File1->hide();
+  form->Drive1_GotFocus();
+  EXPECT_TRUE(Visible(form->Dir1));
+  form->Dir1_GotFocus();
+  EXPECT_TRUE(Visible(form->File1));
+}
