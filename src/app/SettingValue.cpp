@@ -21,6 +21,8 @@ SettingValue& SettingValue::operator=(double number) {
   return *this;
 }
 
+void SettingValue::TakeAs(double number) { number_ = number; }
+
 int SettingValue::Int() const {
   if (!std::isfinite(number_)) return 0;
   const double r = std::nearbyint(number_);  // default rounding mode: half to even

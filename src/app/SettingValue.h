@@ -13,6 +13,9 @@ class SettingValue {
   static SettingValue FromText(const QString& text, double fallback);
 
   SettingValue& operator=(double number);
+  // Takes the value as number wherever a number is needed; a text it was read as is kept and
+  // still written back unchanged.
+  void TakeAs(double number);
 
   double Number() const { return number_; }
   int Int() const;  // Number(), rounded half to even and held inside the int range

@@ -1,6 +1,22 @@
 #pragma once
+#include <QString>
 
-// The settings file "save.vqx" in the program's folder, read once at start-up.
+struct Settings;
+
+// The settings file "save.vqx" in the program's folder: 179 lines, one value per line, read once
+// at start-up.
+QString SettingsFilePath();
+
+// Reads the file into Module.settings over the defaults already there. An empty file is a success
+// that changes nothing. A file that cannot be opened, ends before its last line, or holds no
+// number on line 7, 9, 11 or 12 shows the first-run message and returns false; what was read
+// before the failure stays.
 bool ReadSettingsFile();
+// Replaces the file with the 179 lines of Module.settings; a failed write leaves the old file.
 bool WriteSettingsFile();
+// Leaves an empty file.
 bool ClearSettingsFile();
+
+// Brings values read from a hand-edited or damaged file inside the ranges that their users rely
+// on, and closes gaps in the skin list. Lines kept as text keep their text.
+void NormaliseSettings(Settings& settings);

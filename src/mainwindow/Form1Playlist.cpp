@@ -1,15 +1,138 @@
 // The playlist commands of the main window.
-#include "mainwindow/Form1.h"
+#include <QCheckBox>
+#include <QListWidgetItem>
+#include <QPushButton>
 
-void Form1::Command6_Click() {}
-void Form1::Command9_Click() {}
-void Form1::Command7_Click() {}
-void Form1::Check2_Click() {}
-void Form1::Check3_Click() {}
-void Form1::List1_DblClick() {}
-void Form1::List1_KeyPress(int) {}
-void Form1::AddSelectedFile() {}
-void Form1::RelabelList() {}
+#include "app/Module1.h"
+#include "mainwindow/Form1.h"
+#include "platform/BrowserLists.h"
+#include "platform/Controls.h"
+#include "platform/MessageBox.h"
+#include "platform/Widgets.h"
+#include "playback/MediaEngine.h"
+#include "playlist/Playlist.h"
+
+namespace {
+const QString kPlaylistFull = QStringLiteral("Maximun files possible is 50");
+constexpr int kEnter = 13;
+constexpr int kEscape = 27;
+
+// The controls that switching the playlist on shows, in the order they are shown.
+QList<QWidget*> PlaylistControls(const Form1& f) {
+  return {f.Command6, f.Command9, f.Label1, f.Command7, f.List1,
+          f.Check3,   f.Label5,   f.Label6, f.Command17, f.Command18};
+}
+}  // namespace
+
+void Form1::AddSelectedFile() {
+  const QString name = File1->FileName();
+  switch (AddPlaylistEntry(Module, {name, SelectionTarget()})) {
+    case AddOutcome::NothingSelected:
+      break;
+    case AddOutcome::Full:
+      MsgBox(kPlaylistFull);
+      break;
+    case AddOutcome::Added:
+      List1->addItem(name);
+      break;
+  }
+}
+
+void Form1::Command6_Click() { AddSelectedFile(); }
+
+void Form1::Command9_Click() {
+  const int before = Module.PlaylistCount;
+  const AddAllOutcome outcome =
+      AddAllPlaylistEntries(Module, File1->ListCount(), [this](int i) -> PlaylistFile {
+        File1->SetListIndex(i);
+        return {File1->FileName(), SelectionTarget()};
+      });
+  for (int i = 0; i < outcome.added; ++i) List1->addItem(PlaylistNameAt(Module, before + i));
+  if (outcome.refusedAt >= 0) MsgBox(kPlaylistFull);
+}
+
+void Form1::Command7_Click() {
+  ClearPlaylist(Module);
+  List1->clear();
+}
+
+void Form1::RelabelList() {
+  // Removes the shuffle marks the tick put in front of played entries.
+  for (int i = 0; i < List1->count(); ++i) List1->item(i)->setText(PlaylistNameAt(Module, i));
+}
+
+void Form1::Check2_Click() {
+  Module.ShufflePlaylist = static_cast<int16_t>(Value(Check3));
+  Module.PlaylistAdvanceArmed = 1;
+  ResetShufflePass(Module);
+  RelabelList();
+  const bool on = Value(Check2) == 1;
+  if (!on) {
+    Command1->setEnabled(true);
+    List1->setEnabled(false);
+    // The theme that keeps the playlist on screen shows it disabled instead.
+    if (Module.settings.ThemeMode != 1)
+      for (QWidget* c : PlaylistControls(*this)) c->hide();
+    return;
+  }
+  Module.PlaybackStopped = 0;
+  Engine().setEnabled(true);
+  for (QWidget* c : PlaylistControls(*this)) {
+    c->show();
+    if (c == List1) List1->setEnabled(true);
+  }
+}
+
+void Form1::Check3_Click() {
+  Module.ShufflePlaylist = static_cast<int16_t>(Value(Check3));
+  if (Value(Check2) == 1) {
+    if (Value(Check3) == 0)
+      ContinueInOrderAfterShuffle(Module);
+    else
+      ContinueShuffleFromOrder(Module);
+  }
+  Module.PlaylistAdvanceArmed = 1;
+  ResetShufflePass(Module);
+  RelabelList();
+}
+
+namespace {
+// Plays the selected entry; a double click also restarts in-order playback from it.
+void PlaySelectedEntry(Form1& f, bool restartFromIt) {
+  const int k = f.List1->ListIndex();
+  if (k < 0) return;
+  ResetShufflePass(Module);
+  f.RelabelList();
+  if (restartFromIt) {
+    Module.PlaylistNext = static_cast<int16_t>(k + 1);
+    Module.PlaylistCurrent = k;
+  }
+  if (k < kPlaylistCapacity) f.Engine().setURL(PlaylistPathAt(Module, k));
+}
+}  // namespace
+
+void Form1::List1_DblClick() { PlaySelectedEntry(*this, true); }
+
+void Form1::List1_KeyPress(int keyAscii) {
+  if (keyAscii == kEnter) {
+    PlaySelectedEntry(*this, false);
+    return;
+  }
+  if (keyAscii != kEscape) return;
+  const int k = List1->ListIndex();
+  if (k < 0) return;
+  const int select = DeletePlaylistEntry(Module, k);
+  delete List1->takeItem(k);
+  ResetShufflePass(Module);
+  for (int i = 0; i < List1->count(); ++i) {
+    const QString name = PlaylistNameAt(Module, i);
+    if (!name.isEmpty()) List1->item(i)->setText(name);
+  }
+  List1->SetListIndex(select);
+}
+
+// Saving and loading playlist files come with the playlist-file feature; until then the buttons
+// do nothing and a playlist named on the command line cannot be read.
 void Form1::Command17_Click() {}
 void Form1::Command18_Click() {}
 bool Form1::LoadCommandLinePlaylist(const QString&) { return false; }

@@ -5,3 +5,5 @@
 void ChangeSkinStartupPass();
 void ChangeSkinShutdownPass();
 void ShowTipOfTheDayAtStartup();
+// Shows the Change Skin window modeless, bringing it in front of the main window.
+void ShowChangeSkinWindow();

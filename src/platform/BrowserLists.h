@@ -1,11 +1,34 @@
 #pragma once
+#include <QByteArray>
 #include <QComboBox>
+#include <QList>
 #include <QListWidget>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <memory>
 
 // The drive, folder and file lists of the browser, with the old controls' semantics. Written
 // once and used by both the main window and the Change Skin window.
+
+// One mounted file system: where it is mounted and its type ("ext4", "tmpfs", ...).
+struct MountedVolume {
+  QString rootPath;
+  QString fileSystemType;
+};
+
+// The mounts listed in a kernel mount table in /proc/self/mountinfo form.
+QList<MountedVolume> ParseMountInfo(const QByteArray& text);
+
+// The roots a user browses: "/", the home folder, then the mount points under /media,
+// /run/media and /mnt that are not pseudo or in-memory file systems; each once.
+QStringList BrowsableRoots(const QList<MountedVolume>& volumes, const QString& home);
+
+// Runs on the worker thread before each folder is read. Empty by default; a test uses it to
+// stand in for a slow network folder.
+void SetFolderReadHook(std::function<void(const QString& folder)> hook);
+
+class FolderListing;
 
 // The file-system roots a user browses: "/", the home folder and the mount points of other
 // mounted volumes (under /media, /run/media, /mnt), never pseudo or in-memory file systems.
@@ -28,6 +51,12 @@ class DriveList : public QComboBox {
  protected:
   void showPopup() override;
   void focusInEvent(QFocusEvent* event) override;
+
+ private:
+  void ChoiceChanged();
+
+  QString reported_;  // the drive the last Change was raised for
+  bool rebuilding_ = false;
 };
 
 // The current folder, its ancestors and its sub-folders.
@@ -35,6 +64,7 @@ class FolderList : public QListWidget {
   Q_OBJECT
  public:
   explicit FolderList(QWidget* parent = nullptr);
+  ~FolderList() override;
 
   // The folder open in the list; a root ends in the separator, other folders have none.
   QString Path() const;
@@ -43,12 +73,29 @@ class FolderList : public QListWidget {
   bool SetPath(const QString& path);
   // The full path of the highlighted entry ("" when none is highlighted).
   QString HighlightedPath() const;
+  // The full path of entry `row` ("" outside the list).
+  QString PathAt(int row) const;
+  // The open folder's sub-folders are still being read in the background.
+  bool Pending() const;
 
  signals:
   void Change();
   void Click();
   void KeyPress(int keyAscii);  // before the list handles the key; Enter is 13, Esc 27
   void GotFocus();
+  void Listed();  // the sub-folders are listed (also when they arrived late, in the background)
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+
+ private:
+  void ShowFolder(const QStringList& subfolders);
+  void Open(QListWidgetItem* item);
+
+  QString path_;
+  QStringList ancestors_;  // from the root down to the open folder itself
+  std::shared_ptr<FolderListing> pending_;
 };
 
 // The files of a folder that match a pattern list ("*.mp3;*.wav;..."), matched
@@ -57,6 +104,7 @@ class FileList : public QListWidget {
   Q_OBJECT
  public:
   explicit FileList(QWidget* parent = nullptr);
+  ~FileList() override;
 
   QString Path() const;
   // Lists another folder; the selection is cleared.
@@ -65,6 +113,8 @@ class FileList : public QListWidget {
   void SetPattern(const QString& patterns);
   // Lists the folder again.
   void Refresh();
+  // The folder is still being read in the background; the list fills when it arrives.
+  bool Pending() const;
 
   int ListCount() const;
   QString List(int index) const;
@@ -80,4 +130,19 @@ class FileList : public QListWidget {
   void KeyPress(int keyAscii);  // before the list handles the key; Enter is 13, Esc 27
   void GotFocus();
   void Listed();  // a listing finished (also one that finished late, in the background)
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+
+ private:
+  void Relist();
+  void Fill(const QStringList& names);
+  void SelectionChanged();
+
+  QString path_;
+  QString pattern_ = QStringLiteral("*.*");
+  std::shared_ptr<FolderListing> pending_;
+  int reported_ = -1;  // the index the last Click was raised for
+  bool filling_ = false;
 };

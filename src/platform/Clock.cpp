@@ -15,5 +15,9 @@ Clock& CurrentClock() { return *g_clock; }
 void SetClock(Clock* clock) { g_clock = clock ? clock : &g_system; }
 
 QString TimeOfDayText() {
-  return QLocale::system().toString(CurrentClock().Now().time(), QLocale::LongFormat);
+  // The locale's long time format without its time-zone part: hours, minutes and seconds.
+  QString format = QLocale::system().timeFormat(QLocale::LongFormat);
+  format.remove(QLatin1Char('t'));
+  format = format.trimmed();
+  return QLocale::system().toString(CurrentClock().Now().time(), format);
 }

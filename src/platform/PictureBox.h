@@ -1,21 +1,31 @@
 #pragma once
 #include <QImage>
+#include <QPixmap>
 #include <QWidget>
 
 // A picture box placed in twips. With stretching on it draws its picture scaled to its own size;
 // turning stretching off gives the box the picture's natural size (pixels x 15 twips). The twips
 // values set are kept, so they read back exactly even where pixels round.
+//
+// A large picture file is decoded at the size it is shown, no larger than the screen, so that
+// loading it stays quick; when the box later shows it larger, the finer picture is decoded in the
+// background and replaces the coarse one.
 class PictureBox : public QWidget {
   Q_OBJECT
  public:
   explicit PictureBox(QWidget* parent = nullptr);
+  ~PictureBox() override;
 
-  // Loads a picture file; false (and the previous picture stays) when it cannot be loaded.
+  // Loads a picture file; false (and the previous picture stays) when it cannot be loaded: it is
+  // missing, no picture, broken, or too large for the image allocation limit.
   bool LoadPicture(const QString& path);
   void SetPicture(const QImage& image);
   void ClearPicture();
   bool HasPicture() const { return !image_.isNull(); }
+  // The decoded picture; a large file may be decoded smaller than its natural size.
   const QImage& Picture() const { return image_; }
+  // The picture's size in pixels as stored in its file.
+  QSize NaturalSize() const { return natural_; }
 
   // The picture's natural size in HIMETRIC (twips x 1.76); 0 without a picture.
   double PictureWidthHimetric() const;
@@ -34,12 +44,26 @@ class PictureBox : public QWidget {
   void SetHeight(double twips);
   void Move(double left, double top, double width, double height);
 
+  // The largest size a file is decoded at when it is loaded (the screen's size unless set).
+  static void SetDecodeBoundForTesting(QSize bound);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
   void ApplyGeometry();
+  void TakeNaturalSize();
+  // The size in device pixels the picture is drawn at now.
+  QSize DrawnSize() const;
+  void DecodeFinerIfNeeded(QSize drawn);
+
   QImage image_;
+  QSize natural_;
+  QString path_;  // the file a coarse picture came from; empty when it is the full picture
+  quint64 generation_ = 0;
+  bool decodingFiner_ = false;
+  QPixmap scaled_;  // the picture scaled to the box, drawn on repaints
+  qint64 scaledFrom_ = 0;
   bool stretch_ = true;
   double left_ = 0, top_ = 0, width_ = 0, height_ = 0;
 };

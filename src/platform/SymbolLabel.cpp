@@ -5,6 +5,7 @@
 SymbolLabel::SymbolLabel(QWidget* parent) : Label(parent) {}
 
 void SymbolLabel::SetAlignment(int alignment) {
+  if (alignment == alignment_) return;
   alignment_ = alignment;
   update();
 }

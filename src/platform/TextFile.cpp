@@ -31,7 +31,9 @@ bool WriteTextLines(const QString& path, const QStringList& lines, bool atomic) 
   if (atomic) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(bytes) != bytes.size()) {
+    // Qt 6.4's commit() misses a failing final flush (full disk) and renames a cut-off file
+    // over the old one, so flush here where the failure can still cancel.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
       file.cancelWriting();
       return false;
     }

@@ -53,7 +53,8 @@ void ListBox::mouseDoubleClickEvent(QMouseEvent* event) {
   if (itemAt(event->position().toPoint())) emit DblClick();
 }
 
-Label::Label(QWidget* parent) : QLabel(parent) {}
+// Captions are names of files and the like: never markup.
+Label::Label(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
 
 void Label::mouseDoubleClickEvent(QMouseEvent* event) {
   QLabel::mouseDoubleClickEvent(event);

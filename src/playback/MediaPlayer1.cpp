@@ -1,3 +1,234 @@
 #include "playback/MediaPlayer1.h"
 
-MediaPlayer1::MediaPlayer1(MediaEngine* engine, QWidget* parent) : QWidget(parent), engine_(engine) {}
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <cmath>
+
+#include "playback/MediaEngine.h"
+#include "playback/MediaTransport.h"
+#include "playback/MpvEngine.h"
+#include "playback/MpvVideoOutput.h"
+
+namespace {
+constexpr int kPollMs = 250;
+
+// Shows the engine's last frame. The frame is rendered at this widget's size, so painting is a
+// copy; while the widget is not on screen it asks for no frames at all.
+class VideoView final : public QWidget {
+ public:
+  VideoView(MpvVideoOutput* output, QWidget* parent) : QWidget(parent), output_(output) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    if (output_) connect(output_, &MpvVideoOutput::frameChanged, this, qOverload<>(&QWidget::update));
+  }
+  ~VideoView() override {
+    if (output_) output_->removeView(this);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+    if (!output_) return;
+    const QImage frame = output_->frame();
+    if (frame.isNull()) return;
+    // A frame from before a resize is stretched until the next one comes at the new size.
+    painter.drawImage(rect(), frame);
+  }
+  void resizeEvent(QResizeEvent*) override { tellSize(); }
+  void showEvent(QShowEvent*) override { tellSize(); }
+  void hideEvent(QHideEvent*) override {
+    if (output_) output_->removeView(this);
+  }
+
+ private:
+  void tellSize() {
+    if (!output_) return;
+    if (isVisible())
+      output_->setViewSize(this, size() * devicePixelRatioF());
+    else
+      output_->removeView(this);
+  }
+
+  QPointer<MpvVideoOutput> output_;
+};
+
+QToolButton* TransportButton(QStyle::StandardPixmap icon, const QString& tip, QWidget* parent) {
+  auto* button = new QToolButton(parent);
+  button->setIcon(parent->style()->standardIcon(icon));
+  button->setToolTip(tip);
+  button->setAutoRaise(true);
+  button->setFocusPolicy(Qt::TabFocus);
+  return button;
+}
+}  // namespace
+
+MediaPlayer1::MediaPlayer1(MediaEngine* engine, QWidget* parent)
+    : QWidget(parent), engine_(engine), transport_(dynamic_cast<MediaTransport*>(engine)) {
+  auto* mpv = dynamic_cast<MpvEngine*>(engine);
+  video_ = new VideoView(mpv ? mpv->videoOutput() : nullptr, this);
+  video_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+
+  auto* bar = new QWidget(this);
+  bar->setAutoFillBackground(true);
+  seek_ = new QSlider(Qt::Horizontal, bar);
+  seek_->setToolTip(tr("Position"));
+  seek_->setFocusPolicy(Qt::TabFocus);
+  playPause_ = TransportButton(QStyle::SP_MediaPlay, tr("Play"), bar);
+  stop_ = TransportButton(QStyle::SP_MediaStop, tr("Stop"), bar);
+  time_ = new QLabel(bar);
+  time_->setAlignment(Qt::AlignCenter);
+  mute_ = TransportButton(QStyle::SP_MediaVolume, tr("Mute"), bar);
+  mute_->setCheckable(true);
+  volume_ = new QSlider(Qt::Horizontal, bar);
+  volume_->setRange(0, 100);
+  volume_->setToolTip(tr("Volume"));
+  volume_->setFocusPolicy(Qt::TabFocus);
+  volume_->setFixedWidth(56);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->setContentsMargins(0, 0, 0, 0);
+  buttons->setSpacing(1);
+  buttons->addWidget(playPause_);
+  buttons->addWidget(stop_);
+  buttons->addWidget(time_, 1);
+  buttons->addWidget(mute_);
+  buttons->addWidget(volume_);
+  auto* barLayout = new QVBoxLayout(bar);
+  barLayout->setContentsMargins(2, 1, 2, 1);
+  barLayout->setSpacing(0);
+  barLayout->addWidget(seek_);
+  barLayout->addLayout(buttons);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(video_, 1);
+  layout->addWidget(bar);
+
+  connect(playPause_, &QToolButton::clicked, this, &MediaPlayer1::PlayPause_Click);
+  connect(stop_, &QToolButton::clicked, this, [this] {
+    if (engine_) engine_->stop();
+    Refresh();
+  });
+  connect(seek_, &QSlider::sliderPressed, this, [this] { seeking_ = true; });
+  connect(seek_, &QSlider::sliderReleased, this, &MediaPlayer1::Seek_Released);
+  connect(seek_, &QSlider::actionTriggered, this, &MediaPlayer1::Seek_Action);
+  connect(volume_, &QSlider::valueChanged, this, &MediaPlayer1::Volume_Changed);
+  connect(mute_, &QToolButton::toggled, this, &MediaPlayer1::Mute_Toggled);
+
+  if (mpv) {
+    connect(mpv, &MpvEngine::stateChanged, this, &MediaPlayer1::Refresh);
+    connect(mpv, &MpvEngine::transportChanged, this, &MediaPlayer1::Refresh);
+    connect(mpv, &QObject::destroyed, this, [this] {
+      engine_ = nullptr;
+      transport_ = nullptr;
+      Refresh();
+    });
+  }
+  // An engine without signals is read on a timer; reading it costs a few cached values.
+  poll_ = new QTimer(this);
+  poll_->setInterval(kPollMs);
+  connect(poll_, &QTimer::timeout, this, &MediaPlayer1::Refresh);
+  Refresh();
+}
+
+MediaPlayer1::~MediaPlayer1() = default;
+
+QString MediaPlayer1::FormatTime(double seconds) {
+  const qint64 total = std::isfinite(seconds) && seconds > 0 ? static_cast<qint64>(seconds) : 0;
+  const qint64 h = total / 3600, m = total / 60 % 60, s = total % 60;
+  if (h > 0) return QStringLiteral("%1:%2:%3").arg(h).arg(m, 2, 10, QLatin1Char('0')).arg(s, 2, 10, QLatin1Char('0'));
+  return QStringLiteral("%1:%2").arg(m).arg(s, 2, 10, QLatin1Char('0'));
+}
+
+void MediaPlayer1::showEvent(QShowEvent*) {
+  Refresh();
+  poll_->start();
+}
+
+void MediaPlayer1::hideEvent(QHideEvent*) { poll_->stop(); }
+
+void MediaPlayer1::Refresh() {
+  const bool usable = engine_ && engine_->enabled();
+  const int state = engine_ ? engine_->playState() : MediaEngine::Undefined;
+  const double position = engine_ ? engine_->currentPosition() : 0;
+  const double length = transport_ ? transport_->duration() : 0;
+
+  const bool playing = state == MediaEngine::Playing || state == MediaEngine::Buffering;
+  const bool showPause = transport_ && playing;
+  if (showPause != showsPause_) {
+    showsPause_ = showPause;
+    playPause_->setIcon(style()->standardIcon(showPause ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
+    playPause_->setToolTip(showPause ? tr("Pause") : tr("Play"));
+  }
+  playPause_->setEnabled(usable);
+  stop_->setEnabled(usable);
+
+  const int lengthMs = length > 0 ? static_cast<int>(std::min(length * 1000.0, 2.0e9)) : 0;
+  seek_->setEnabled(usable && lengthMs > 0);
+  if (!seeking_) {
+    const QSignalBlocker block(seek_);
+    seek_->setRange(0, lengthMs);
+    seek_->setPageStep(std::max(1, lengthMs / 10));
+    seek_->setSingleStep(std::max(1, lengthMs / 100));
+    seek_->setValue(static_cast<int>(std::clamp(position * 1000.0, 0.0, static_cast<double>(lengthMs))));
+  }
+  const double shown = seeking_ ? seek_->sliderPosition() / 1000.0 : position;
+  time_->setText(lengthMs > 0 ? FormatTime(shown) + QStringLiteral(" / ") + FormatTime(length) : FormatTime(shown));
+  time_->setEnabled(usable);
+
+  mute_->setEnabled(usable && transport_);
+  volume_->setEnabled(usable && transport_);
+  if (transport_) {
+    const QSignalBlocker blockMute(mute_);
+    const QSignalBlocker blockVolume(volume_);
+    const bool muted = transport_->muted();
+    mute_->setChecked(muted);
+    if (muted != showsMuted_) {
+      showsMuted_ = muted;
+      mute_->setIcon(style()->standardIcon(muted ? QStyle::SP_MediaVolumeMuted : QStyle::SP_MediaVolume));
+    }
+    if (!volume_->isSliderDown()) volume_->setValue(transport_->volume());
+  }
+}
+
+void MediaPlayer1::PlayPause_Click() {
+  if (!engine_ || !engine_->enabled()) return;
+  const int state = engine_->playState();
+  if (transport_ && (state == MediaEngine::Playing || state == MediaEngine::Buffering))
+    transport_->setPaused(true);
+  else if (transport_ && state == MediaEngine::Paused)
+    transport_->setPaused(false);
+  else if ((state == MediaEngine::Stopped || state == MediaEngine::MediaEnded) && !engine_->URL().isEmpty())
+    engine_->setURL(engine_->URL());  // play again what was stopped
+  Refresh();
+}
+
+void MediaPlayer1::Seek_Action(int action) {
+  // Dragging seeks once, on release; clicks on the groove and keys seek at once.
+  if (action == QAbstractSlider::SliderMove || !engine_) return;
+  engine_->setCurrentPosition(seek_->sliderPosition() / 1000.0);
+  Refresh();
+}
+
+void MediaPlayer1::Seek_Released() {
+  seeking_ = false;
+  if (engine_) engine_->setCurrentPosition(seek_->sliderPosition() / 1000.0);
+  Refresh();
+}
+
+void MediaPlayer1::Volume_Changed(int value) {
+  if (transport_) transport_->setVolume(value);
+}
+
+void MediaPlayer1::Mute_Toggled(bool checked) {
+  if (transport_) transport_->setMuted(checked);
+  Refresh();
+}

@@ -2,7 +2,9 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QCoreApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -87,7 +89,8 @@ TEST_F(StartupTest, SavedSettingsComeBackByteIdentical) {
 
 TEST_F(StartupTest, AShortFileShowsTheMessageAndKeepsWhatItHad) {
   QByteArray bytes;
-  for (int i = 0; i < 50; ++i) bytes += (i == 0 ? " 0 " : i == 18 ? "/pics/a.jpg" : "") + QByteArray("\r\n");
+  for (int i = 0; i < 50; ++i)
+    bytes += (i == 0 ? " 0 " : i < 18 ? " 1 " : i == 18 ? "/pics/a.jpg" : "") + QByteArray("\r\n");
   WriteBytes(SettingsPath(), bytes);
   LoadForm(QString(), /*emptySettingsFile=*/false);
   EXPECT_EQ(CapturedTexts(), QStringList{kFirstRun});

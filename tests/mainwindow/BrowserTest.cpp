@@ -7,6 +7,7 @@
 
 #include "platform/BrowserLists.h"
 #include "platform/Controls.h"
+#include "platform/Widgets.h"
 #include "playback/MediaPlayer1.h"
 #include "support/Form1Fixture.h"
 

@@ -1,0 +1,495 @@
+// The folder and file lists, and the worker that reads folders for them.
+#include "platform/BrowserLists.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFocusEvent>
+#include <QFutureWatcher>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QThread>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "platform/ProgramFolder.h"
+
+namespace {
+// How long the user-interface thread waits for a listing before letting it finish in the
+// background: long enough for any local folder, short enough not to freeze the window.
+constexpr std::chrono::milliseconds kListingWait(250);
+
+std::mutex& HookMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::function<void(const QString&)>& FolderReadHook() {
+  static std::function<void(const QString&)> hook;
+  return hook;
+}
+
+QThreadPool* ListingPool() {
+  // Never deleted: a worker stuck in a hung network folder must not hold up the program's exit.
+  static QThreadPool* pool = [] {
+    auto* p = new QThreadPool;
+    p->setMaxThreadCount(std::max(4, QThread::idealThreadCount()));
+    return p;
+  }();
+  return pool;
+}
+
+// Absolute, without "." or ".." parts, and without a trailing separator except at the root.
+QString NormalizedFolder(const QString& path) {
+  if (path.isEmpty()) return {};
+  QString folder = QDir::fromNativeSeparators(path);
+  if (QDir::isRelativePath(folder)) folder = QDir::current().absoluteFilePath(folder);
+  return QDir::cleanPath(folder);
+}
+
+// The root, each folder on the way down, and the folder itself.
+QStringList AncestorsOf(const QString& folder) {
+  QStringList chain{QStringLiteral("/")};
+  QString path;
+  for (const QString& part : folder.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+    path += QLatin1Char('/') + part;
+    chain.append(path);
+  }
+  return chain;
+}
+
+// Sorted by name ignoring case; each name is folded once, not at every comparison.
+void SortByName(QStringList& names) {
+  std::vector<std::pair<QString, qsizetype>> keys;
+  keys.reserve(static_cast<size_t>(names.size()));
+  for (qsizetype i = 0; i < names.size(); ++i) keys.emplace_back(names[i].toCaseFolded(), i);
+  std::sort(keys.begin(), keys.end(), [&names](const auto& a, const auto& b) {
+    if (a.first != b.first) return a.first < b.first;
+    return names[a.second] < names[b.second];  // names that differ only in case keep a fixed order
+  });
+  QStringList sorted;
+  sorted.reserve(names.size());
+  for (const auto& key : keys) sorted.append(names[key.second]);
+  names = std::move(sorted);
+}
+
+// A pattern list such as "*.mp3;*.wav", matched case-insensitively as the old file system did.
+class NamePatterns {
+ public:
+  NamePatterns() = default;
+  explicit NamePatterns(const QString& list) {
+    for (const QString& raw : list.split(QLatin1Char(';'))) {
+      const QString pattern = raw.trimmed();
+      if (pattern.isEmpty()) continue;
+      if (pattern == QLatin1String("*") || pattern == QLatin1String("*.*")) {
+        all_ = true;  // "*.*" also took names without a dot
+      } else if (pattern.startsWith(QLatin1String("*.")) && !HasWildcard(pattern.mid(1))) {
+        suffixes_.append(pattern.mid(1));
+      } else {
+        others_.append(QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern),
+                                          QRegularExpression::CaseInsensitiveOption));
+      }
+    }
+    if (suffixes_.isEmpty() && others_.isEmpty()) all_ = true;
+  }
+
+  bool Matches(const QString& name) const {
+    if (all_) return true;
+    for (const QString& suffix : suffixes_)
+      if (name.endsWith(suffix, Qt::CaseInsensitive)) return true;
+    for (const QRegularExpression& re : others_)
+      if (re.match(name).hasMatch()) return true;
+    return false;
+  }
+
+ private:
+  static bool HasWildcard(const QString& text) {
+    return text.contains(QLatin1Char('*')) || text.contains(QLatin1Char('?')) ||
+           text.contains(QLatin1Char('['));
+  }
+
+  bool all_ = false;
+  QStringList suffixes_;
+  QList<QRegularExpression> others_;
+};
+
+enum class EntryType { Folder, File, Other };
+
+EntryType TypeOf(int folderFd, const dirent& entry) {
+  if (entry.d_type == DT_DIR) return EntryType::Folder;
+  if (entry.d_type == DT_REG) return EntryType::File;
+  if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return EntryType::Other;
+  // A link counts as what it points to; a dangling one is nothing.
+  struct stat st {};
+  if (::fstatat(folderFd, entry.d_name, &st, 0) != 0) return EntryType::Other;
+  if (S_ISDIR(st.st_mode)) return EntryType::Folder;
+  if (S_ISREG(st.st_mode)) return EntryType::File;
+  return EntryType::Other;
+}
+
+// The old controls' key codes: Enter 13, Esc 27, Backspace 8, otherwise the typed character;
+// -1 for keys that type nothing (arrows, function keys, Delete).
+int KeyAscii(const QKeyEvent& event) {
+  switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return 13;
+    case Qt::Key_Escape:
+      return 27;
+    case Qt::Key_Backspace:
+      return 8;
+    case Qt::Key_Delete:
+      return -1;
+    default:
+      break;
+  }
+  const QString text = event.text();
+  return text.isEmpty() ? -1 : text.at(0).unicode();
+}
+
+enum class ListedEntries { Folders, Files };
+}  // namespace
+
+void SetFolderReadHook(std::function<void(const QString& folder)> hook) {
+  std::lock_guard lock(HookMutex());
+  FolderReadHook() = std::move(hook);
+}
+
+// One folder read on a worker thread. The user-interface thread waits a moment for it and
+// otherwise takes the result when the worker's future reports it finished.
+class FolderListing {
+ public:
+  FolderListing(QString folder, ListedEntries entries, NamePatterns patterns)
+      : folder_(std::move(folder)), entries_(entries), patterns_(std::move(patterns)) {}
+
+  QFuture<void> future;
+
+  // On the worker.
+  void Run() {
+    std::function<void(const QString&)> hook;
+    {
+      std::lock_guard lock(HookMutex());
+      hook = FolderReadHook();
+    }
+    if (hook) hook(folder_);
+
+    const QByteArray native = QFile::encodeName(folder_);
+    DIR* dir = ::opendir(native.constData());
+    {
+      std::lock_guard lock(mutex_);
+      opened_ = dir != nullptr;
+    }
+    changed_.notify_all();
+
+    QStringList names;
+    if (dir != nullptr) {
+      const int fd = ::dirfd(dir);
+      const EntryType wanted = entries_ == ListedEntries::Folders ? EntryType::Folder : EntryType::File;
+      while (const dirent* entry = ::readdir(dir)) {
+        if (cancelled_.load(std::memory_order_relaxed)) break;
+        if (entry->d_name[0] == '.') continue;  // hidden names, "." and ".."
+        if (TypeOf(fd, *entry) != wanted) continue;
+        QString name = QFile::decodeName(entry->d_name);
+        if (entries_ == ListedEntries::Files && !patterns_.Matches(name)) continue;
+        names.append(std::move(name));
+      }
+      ::closedir(dir);
+      if (!cancelled_.load(std::memory_order_relaxed)) SortByName(names);
+    }
+    {
+      std::lock_guard lock(mutex_);
+      names_ = std::move(names);
+      done_ = true;
+    }
+    changed_.notify_all();
+  }
+
+  // On the user-interface thread.
+  void Cancel() { cancelled_.store(true, std::memory_order_relaxed); }
+
+  // True when the whole listing is there within the time given.
+  bool WaitDone(std::chrono::milliseconds budget) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, budget, [this] { return done_; });
+  }
+
+  // Whether the folder could be opened; empty while the worker has not got that far.
+  std::optional<bool> Opened() const {
+    std::lock_guard lock(mutex_);
+    return opened_;
+  }
+
+  QStringList TakeNames() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(names_, {});
+  }
+
+ private:
+  const QString folder_;
+  const ListedEntries entries_;
+  const NamePatterns patterns_;
+  std::atomic<bool> cancelled_{false};
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  std::optional<bool> opened_;
+  bool done_ = false;
+  QStringList names_;
+};
+
+namespace {
+std::shared_ptr<FolderListing> StartListing(const QString& folder, ListedEntries entries,
+                                            const NamePatterns& patterns = NamePatterns()) {
+  auto job = std::make_shared<FolderListing>(folder, entries, patterns);
+  job->future = QtConcurrent::run(ListingPool(), [job] { job->Run(); });
+  return job;
+}
+
+// Runs `arrived` on the owner's thread once the listing has finished; never after the owner is
+// gone.
+void WhenFinished(QObject* owner, const std::shared_ptr<FolderListing>& job, std::function<void()> arrived) {
+  auto* watcher = new QFutureWatcher<void>();
+  QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, &QObject::deleteLater);
+  QObject::connect(watcher, &QFutureWatcherBase::finished, owner, std::move(arrived));
+  watcher->setFuture(job->future);
+}
+
+// Draws the folder list as a tree: open folders indented by depth, sub-folders one level deeper.
+class FolderRowDelegate : public QStyledItemDelegate {
+ public:
+  FolderRowDelegate(std::function<int()> openRow, QObject* parent)
+      : QStyledItemDelegate(parent), openRow_(std::move(openRow)) {}
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return QStyledItemDelegate::sizeHint(option, index) + QSize(Indent(index.row()), 0);
+  }
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const bool open = index.row() <= openRow_();
+    const QStyle* style = option->widget ? option->widget->style() : nullptr;
+    if (style) {
+      option->icon = style->standardIcon(open ? QStyle::SP_DirOpenIcon : QStyle::SP_DirClosedIcon);
+      option->features |= QStyleOptionViewItem::HasDecoration;
+    }
+    option->rect.setLeft(option->rect.left() + Indent(index.row()));
+  }
+
+ private:
+  int Indent(int row) const {
+    const int open = openRow_();
+    const int depth = row <= open ? row : open + 1;
+    return std::min(depth, 8) * 6;  // deep paths would otherwise push names out of the narrow list
+  }
+
+  std::function<int()> openRow_;
+};
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// FolderList
+
+FolderList::FolderList(QWidget* parent) : QListWidget(parent) {
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setUniformItemSizes(true);
+  setItemDelegate(new FolderRowDelegate([this] { return static_cast<int>(ancestors_.size()) - 1; }, this));
+  connect(this, &QListWidget::itemClicked, this, [this] { emit Click(); });
+  connect(this, &QListWidget::itemDoubleClicked, this, &FolderList::Open);
+}
+
+FolderList::~FolderList() {
+  if (pending_) pending_->Cancel();
+}
+
+QString FolderList::Path() const { return path_; }
+
+bool FolderList::SetPath(const QString& path) {
+  const QString folder = NormalizedFolder(path);
+  if (folder.isEmpty()) return false;
+  const std::shared_ptr<FolderListing> job = StartListing(folder, ListedEntries::Folders);
+  const bool done = job->WaitDone(kListingWait);
+  const std::optional<bool> opened = job->Opened();
+  if (opened.has_value() && !*opened) return false;
+  // Opened, or too slow to tell: it becomes the open folder, its sub-folders follow when read.
+
+  if (pending_) pending_->Cancel();
+  pending_.reset();
+  const bool changed = folder != path_;
+  path_ = folder;
+  ancestors_ = AncestorsOf(folder);
+  ShowFolder(done ? job->TakeNames() : QStringList());
+  if (done) {
+    emit Listed();
+  } else {
+    pending_ = job;
+    WhenFinished(this, job, [this, job] {
+      if (pending_ != job) return;  // superseded by a newer folder
+      pending_.reset();
+      addItems(job->TakeNames());
+      emit Listed();
+    });
+  }
+  if (changed) emit Change();
+  return true;
+}
+
+QString FolderList::HighlightedPath() const { return PathAt(currentRow()); }
+
+QString FolderList::PathAt(int row) const {
+  if (row < 0 || row >= count()) return {};
+  if (row < ancestors_.size()) return ancestors_[row];
+  return JoinPath(path_, item(row)->text());
+}
+
+bool FolderList::Pending() const { return pending_ != nullptr; }
+
+void FolderList::ShowFolder(const QStringList& subfolders) {
+  clear();
+  for (const QString& folder : ancestors_)
+    addItem(folder == QLatin1String("/") ? folder : folder.section(QLatin1Char('/'), -1));
+  addItems(subfolders);
+  setCurrentRow(static_cast<int>(ancestors_.size()) - 1);
+}
+
+void FolderList::Open(QListWidgetItem* entry) {
+  const QString target = PathAt(row(entry));
+  if (!target.isEmpty()) SetPath(target);
+}
+
+void FolderList::keyPressEvent(QKeyEvent* event) {
+  const int key = KeyAscii(*event);
+  if (key >= 0) {
+    const QPointer<FolderList> alive(this);
+    emit KeyPress(key);
+    if (!alive) return;  // the handler closed the window
+  }
+  QListWidget::keyPressEvent(event);
+}
+
+void FolderList::focusInEvent(QFocusEvent* event) {
+  QListWidget::focusInEvent(event);
+  emit GotFocus();
+}
+
+// ---------------------------------------------------------------------------------------------
+// FileList
+
+FileList::FileList(QWidget* parent) : QListWidget(parent) {
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setUniformItemSizes(true);  // a folder of many thousand files lays out at once
+  connect(this, &QListWidget::itemSelectionChanged, this, &FileList::SelectionChanged);
+  connect(this, &QListWidget::itemDoubleClicked, this, [this] { emit DblClick(); });
+}
+
+FileList::~FileList() {
+  if (pending_) pending_->Cancel();
+}
+
+QString FileList::Path() const { return path_; }
+
+void FileList::SetPath(const QString& folder) {
+  path_ = NormalizedFolder(folder);
+  Relist();
+}
+
+QString FileList::Pattern() const { return pattern_; }
+
+void FileList::SetPattern(const QString& patterns) {
+  pattern_ = patterns;
+  Relist();
+}
+
+void FileList::Refresh() { Relist(); }
+
+bool FileList::Pending() const { return pending_ != nullptr; }
+
+void FileList::Relist() {
+  if (pending_) pending_->Cancel();
+  pending_.reset();
+  Fill({});
+  if (path_.isEmpty()) return;
+
+  const std::shared_ptr<FolderListing> job = StartListing(path_, ListedEntries::Files, NamePatterns(pattern_));
+  if (job->WaitDone(kListingWait)) {
+    Fill(job->TakeNames());
+    emit Listed();
+    return;
+  }
+  pending_ = job;
+  WhenFinished(this, job, [this, job] {
+    if (pending_ != job) return;  // superseded by a newer folder or pattern
+    pending_.reset();
+    Fill(job->TakeNames());
+    emit Listed();
+  });
+}
+
+void FileList::Fill(const QStringList& names) {
+  // A new listing clears the selection without a Click, as changing the old control's path did.
+  filling_ = true;
+  clear();
+  addItems(names);
+  reported_ = -1;
+  filling_ = false;
+}
+
+int FileList::ListCount() const { return count(); }
+
+QString FileList::List(int index) const {
+  const QListWidgetItem* entry = item(index);
+  return entry ? entry->text() : QString();
+}
+
+int FileList::ListIndex() const {
+  const QModelIndexList rows = selectionModel()->selectedRows();
+  return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void FileList::SetListIndex(int index) {
+  if (index < -1 || index >= count()) return;
+  if (index == -1) {
+    clearSelection();
+    setCurrentItem(nullptr);
+  } else {
+    setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+  }
+}
+
+QString FileList::FileName() const { return List(ListIndex()); }
+
+void FileList::SelectionChanged() {
+  if (filling_) return;
+  const int now = ListIndex();
+  if (now == reported_) return;
+  reported_ = now;
+  emit Click();
+}
+
+void FileList::keyPressEvent(QKeyEvent* event) {
+  const int key = KeyAscii(*event);
+  if (key >= 0) {
+    const QPointer<FileList> alive(this);
+    emit KeyPress(key);
+    if (!alive) return;  // the handler closed the window
+  }
+  QListWidget::keyPressEvent(event);
+}
+
+void FileList::focusInEvent(QFocusEvent* event) {
+  QListWidget::focusInEvent(event);
+  emit GotFocus();
+}

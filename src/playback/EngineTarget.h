@@ -1,0 +1,29 @@
+#pragma once
+#include <QString>
+
+// What libmpv is asked to open for a target given to the engine. The program is the gate: entries
+// given to libmpv by command are trusted by it, so only the forms below ever reach it.
+struct EngineLoad {
+  enum class Kind {
+    LocalFile,  // an absolute path, so that it can never be read as a protocol or an option
+    Stream,     // http:// or https://
+    CdTrack,    // a track of an optical drive
+    Refused,    // nothing is opened
+  };
+  Kind kind = Kind::Refused;
+  QString url;
+  // Per-file options of the load, "name=value" pairs joined by commas.
+  QString options;
+};
+
+// "wmpcd://0/NN" plays track NN (1 to 99) of `opticalDrive` (a device path; "" when there is
+// none, which refuses it). "http://" and "https://" play as streams. "file://" URLs name local
+// files. Any other "scheme://" is refused. Everything else is a local path, relative ones taken
+// against `workingFolder`.
+EngineLoad EngineLoadFor(const QString& target, const QString& workingFolder, const QString& opticalDrive);
+
+// The scheme of a "scheme://..." target in lower case, or "" when the target has none.
+QString TargetScheme(const QString& target);
+
+// The device of the first optical drive ("/dev/sr0"), or "" when the system has none.
+QString FirstOpticalDrive();

@@ -1,0 +1,431 @@
+#include "playback/MpvEngine.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+#include <QRegularExpression>
+#include <cmath>
+
+#include "playback/EngineTarget.h"
+#include "playback/MpvVideoOutput.h"
+
+namespace {
+// Observed properties, by reply id.
+enum Observed : quint64 { kTimePos = 1, kDuration, kPause, kPausedForCache, kVolume, kMute, kPath };
+
+// The user's mpv configuration, scripts and downloaders stay out, so that the program behaves
+// the same everywhere and no target can make libmpv run a program; libmpv opens no window and
+// reads no keys of its own.
+constexpr const char* kOptions[][2] = {
+    {"config", "no"},
+    {"load-scripts", "no"},
+    {"ytdl", "no"},
+    {"load-stats-overlay", "no"},
+    {"load-osd-console", "no"},
+    {"load-auto-profiles", "no"},
+    {"input-default-bindings", "no"},
+    {"input-vo-keyboard", "no"},
+    {"input-media-keys", "no"},
+    {"osc", "no"},
+    {"terminal", "no"},
+    {"msg-level", "all=no"},
+    {"osd-level", "0"},
+    {"resume-playback", "no"},
+    {"access-references", "no"},
+    {"load-unsafe-playlists", "no"},
+    {"audio-fallback-to-null", "yes"},
+    {"audio-client-name", "quarveline"},
+    {"vo", "libmpv"},
+    // The video is taken on the user-interface thread, which must never wait for a frame's time.
+    {"video-timing-offset", "0"},
+    {"idle", "yes"},
+    {"keep-open", "no"},
+};
+
+constexpr int kSerialBits = 56;
+
+const mpv_node* MapValue(const mpv_node& map, const char* key) {
+  if (map.format != MPV_FORMAT_NODE_MAP || !map.u.list) return nullptr;
+  for (int i = 0; i < map.u.list->num; ++i)
+    if (qstrcmp(map.u.list->keys[i], key) == 0) return &map.u.list->values[i];
+  return nullptr;
+}
+}  // namespace
+
+quint64 MpvEngine::Tag(Request kind, quint64 serial) {
+  return (static_cast<quint64>(kind) << kSerialBits) | (serial & ((quint64{1} << kSerialBits) - 1));
+}
+
+MpvEngine::MpvEngine(QObject* parent) : QObject(parent) {
+  mpv_ = mpv_create();
+  if (!mpv_) return;
+  bool ready = true;
+  for (const auto& option : kOptions)
+    if (mpv_set_option_string(mpv_, option[0], option[1]) < 0 && qstrcmp(option[0], "vo") == 0) ready = false;
+  if (!ready || mpv_initialize(mpv_) < 0) {
+    mpv_terminate_destroy(mpv_);
+    mpv_ = nullptr;
+    return;
+  }
+  mpv_observe_property(mpv_, kTimePos, "time-pos", MPV_FORMAT_DOUBLE);
+  mpv_observe_property(mpv_, kDuration, "duration", MPV_FORMAT_DOUBLE);
+  mpv_observe_property(mpv_, kPause, "pause", MPV_FORMAT_FLAG);
+  mpv_observe_property(mpv_, kPausedForCache, "paused-for-cache", MPV_FORMAT_FLAG);
+  mpv_observe_property(mpv_, kVolume, "volume", MPV_FORMAT_DOUBLE);
+  mpv_observe_property(mpv_, kMute, "mute", MPV_FORMAT_FLAG);
+  mpv_observe_property(mpv_, kPath, "path", MPV_FORMAT_STRING);
+  // Video can only open while a render context exists, so it comes before any load.
+  video_ = std::make_unique<MpvVideoOutput>(mpv_);
+  mpv_set_wakeup_callback(
+      mpv_,
+      [](void* self) {
+        // libmpv's thread: queue one drain, however often it wakes us.
+        auto* engine = static_cast<MpvEngine*>(self);
+        if (!engine->drainQueued_.exchange(true))
+          QMetaObject::invokeMethod(engine, &MpvEngine::drainEvents, Qt::QueuedConnection);
+      },
+      this);
+}
+
+MpvEngine::~MpvEngine() {
+  if (!mpv_) return;
+  // The wakeup callback runs under libmpv's lock: once cleared, none is running or will run.
+  mpv_set_wakeup_callback(mpv_, nullptr, nullptr);
+  video_.reset();  // the render context must go before the core
+  mpv_terminate_destroy(mpv_);
+}
+
+// ---- commands ----
+
+int MpvEngine::command(std::initializer_list<QByteArray> arguments, quint64 userData) {
+  if (!mpv_) return MPV_ERROR_UNINITIALIZED;
+  std::vector<const char*> argv;
+  argv.reserve(arguments.size() + 1);
+  for (const QByteArray& argument : arguments) argv.push_back(argument.constData());
+  argv.push_back(nullptr);
+  return mpv_command_async(mpv_, userData, argv.data());
+}
+
+void MpvEngine::setProperty(const char* name, mpv_format format, void* value) {
+  if (mpv_) mpv_set_property_async(mpv_, Tag(Request::Other, 0), name, format, value);
+}
+
+void MpvEngine::setURL(const QString& target) {
+  url_ = target;
+  ++loadSerial_;
+  itemActive_ = true;
+  itemLoaded_ = false;
+  itemIsStream_ = false;
+  adoptNextStart_ = false;
+  currentEntry_ = -1;
+  holdPosition_ = false;
+  seekOnLoad_.reset();
+  timePos_ = 0;
+  duration_ = 0;
+  setState(Transitioning);
+  if (video_) video_->setItemActive(false);  // until the new item starts
+
+  const QString drive = TargetScheme(target) == QLatin1String("wmpcd") ? FirstOpticalDrive() : QString();
+  EngineLoad load = EngineLoadFor(target, QDir::currentPath(), drive);
+  if (load.kind == EngineLoad::Kind::LocalFile) {
+    for (const OwnProtocol& own : ownProtocols_)
+      if (own.claims && own.claims(load.url)) {
+        load.url = own.scheme + QStringLiteral("://") + load.url;
+        break;
+      }
+  }
+  if (load.kind == EngineLoad::Kind::Refused || !mpv_) {
+    command({"stop"}, Tag(Request::Other, 0));  // setting a target replaces the item playing
+    refuseCurrent();
+    return;
+  }
+  itemIsStream_ = load.kind == EngineLoad::Kind::Stream;
+  localPath_ = load.kind == EngineLoad::Kind::LocalFile ? load.url : QString();
+  // A new item plays at once even when the last one was paused.
+  int no = 0;
+  pause_ = false;
+  setProperty("pause", MPV_FORMAT_FLAG, &no);
+  const int sent = command({"loadfile", load.url.toUtf8(), "replace", load.options.toUtf8()},
+                           Tag(Request::Load, loadSerial_));
+  if (sent < 0) {
+    refuseCurrent();
+    return;
+  }
+  ++pendingLoads_;
+  ++loadRequests_;
+  emit transportChanged();
+}
+
+void MpvEngine::refuseCurrent() {
+  // Transitioning stays readable for the rest of the caller's handler; Stopped follows.
+  itemActive_ = false;
+  const quint64 serial = loadSerial_;
+  QMetaObject::invokeMethod(
+      this,
+      [this, serial] {
+        if (serial == loadSerial_ && state_ == Transitioning) setState(Stopped);
+      },
+      Qt::QueuedConnection);
+  emit transportChanged();
+}
+
+void MpvEngine::setEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  emit transportChanged();
+}
+
+void MpvEngine::stop() {
+  itemActive_ = false;
+  itemLoaded_ = false;
+  holdPosition_ = false;
+  seekOnLoad_.reset();
+  timePos_ = 0;
+  setState(Stopped);
+  command({"stop"}, Tag(Request::Other, 0));
+  if (video_) video_->setItemActive(false);
+  emit transportChanged();
+}
+
+double MpvEngine::currentPosition() const {
+  if (holdPosition_) return heldPosition_;
+  return itemLoaded_ ? timePos_ : 0;
+}
+
+void MpvEngine::setCurrentPosition(double seconds) {
+  if (!std::isfinite(seconds)) return;
+  seconds = std::max(0.0, seconds);
+  ++seekSerial_;
+  heldPosition_ = seconds;
+  holdPosition_ = true;
+  seekAcknowledged_ = false;
+  if (itemLoaded_)
+    sendSeek(seconds);
+  else if (itemActive_)
+    seekOnLoad_ = seconds;  // libmpv cannot seek before the item is open
+  emit transportChanged();
+}
+
+void MpvEngine::sendSeek(double seconds) {
+  if (command({"seek", QByteArray::number(seconds, 'f', 6), "absolute+exact"}, Tag(Request::Seek, seekSerial_)) < 0)
+    holdPosition_ = false;
+}
+
+void MpvEngine::setPaused(bool paused) {
+  pause_ = paused;
+  int flag = paused ? 1 : 0;
+  setProperty("pause", MPV_FORMAT_FLAG, &flag);
+  updatePlayingState();
+  emit transportChanged();
+}
+
+int MpvEngine::volume() const { return static_cast<int>(std::lround(std::clamp(volume_, 0.0, 100.0))); }
+
+void MpvEngine::setVolume(int volume) {
+  volume_ = std::clamp(volume, 0, 100);
+  double value = volume_;
+  setProperty("volume", MPV_FORMAT_DOUBLE, &value);
+  emit transportChanged();
+}
+
+void MpvEngine::setMuted(bool muted) {
+  mute_ = muted;
+  int flag = muted ? 1 : 0;
+  setProperty("mute", MPV_FORMAT_FLAG, &flag);
+  emit transportChanged();
+}
+
+bool MpvEngine::addOwnProtocol(OwnProtocol protocol) {
+  static const QRegularExpression name(QStringLiteral("^[a-z][a-z0-9]*$"));
+  static const QStringList reserved = {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("file"),
+                                       QStringLiteral("wmpcd"), QStringLiteral("cdda")};
+  if (!mpv_ || !protocol.open || !protocol.claims || !name.match(protocol.scheme).hasMatch() ||
+      reserved.contains(protocol.scheme))
+    return false;
+  for (const OwnProtocol& own : ownProtocols_)
+    if (own.scheme == protocol.scheme) return false;
+  if (mpv_stream_cb_add_ro(mpv_, protocol.scheme.toUtf8().constData(), protocol.userData, protocol.open) < 0)
+    return false;
+  ownProtocols_.push_back(std::move(protocol));
+  return true;
+}
+
+// ---- events ----
+
+void MpvEngine::drainEvents() {
+  drainQueued_ = false;
+  // A handler that spins the event loop must not fetch the next event under the one being handled;
+  // the drain already running goes on until none is left.
+  if (!mpv_ || draining_) return;
+  draining_ = true;
+  // Every pending event, so that the state read by the next tick is as new as libmpv's.
+  for (;;) {
+    const mpv_event* event = mpv_wait_event(mpv_, 0);
+    if (event->event_id == MPV_EVENT_NONE) break;
+    handleEvent(*event);
+  }
+  draining_ = false;
+}
+
+bool MpvEngine::isCurrentEntry(qint64 entry) const {
+  return itemActive_ && pendingLoads_ == 0 && currentEntry_ >= 0 && entry == currentEntry_;
+}
+
+void MpvEngine::handleEvent(const mpv_event& event) {
+  switch (event.event_id) {
+    case MPV_EVENT_PROPERTY_CHANGE:
+      handleProperty(*static_cast<const mpv_event_property*>(event.data));
+      break;
+    case MPV_EVENT_COMMAND_REPLY:
+      handleReply(event.reply_userdata, event.error, static_cast<const mpv_event_command*>(event.data)->result);
+      break;
+    case MPV_EVENT_SET_PROPERTY_REPLY:
+      break;
+    case MPV_EVENT_START_FILE: {
+      startedEntry_ = static_cast<const mpv_event_start_file*>(event.data)->playlist_entry_id;
+      if (adoptNextStart_ && itemActive_ && pendingLoads_ == 0) {
+        // After a playlist file its first entry stands for the item; libmpv is not to go on to
+        // the next ones by itself.
+        adoptNextStart_ = false;
+        currentEntry_ = startedEntry_;
+        command({"playlist-clear"}, Tag(Request::Other, 0));
+      }
+      if (isCurrentEntry(startedEntry_)) {
+        timePos_ = 0;
+        duration_ = 0;
+        if (video_) video_->setItemActive(true);
+      }
+      break;
+    }
+    case MPV_EVENT_FILE_LOADED:
+      loadedEntry_ = startedEntry_;
+      if (isCurrentEntry(loadedEntry_)) itemLoaded();
+      break;
+    case MPV_EVENT_END_FILE: {
+      const auto* end = static_cast<const mpv_event_end_file*>(event.data);
+      if (!isCurrentEntry(end->playlist_entry_id)) break;  // an item replaced since
+      if (end->reason == MPV_END_FILE_REASON_REDIRECT) {
+        // libmpv lists a folder like a playlist; a folder is no item, as it was not before.
+        if (!localPath_.isEmpty() && QFileInfo(localPath_).isDir()) {
+          command({"stop"}, Tag(Request::Other, 0));
+          itemEnded();
+          break;
+        }
+        itemLoaded_ = false;
+        adoptNextStart_ = true;
+        break;
+      }
+      itemEnded();
+      break;
+    }
+    case MPV_EVENT_PLAYBACK_RESTART:
+      // The seek asked for has been done: time-pos from here on reflects it.
+      if (holdPosition_ && seekAcknowledged_ && itemLoaded_) {
+        holdPosition_ = false;
+        timePos_ = heldPosition_;
+      }
+      break;
+    case MPV_EVENT_SHUTDOWN:
+      // Only the program ends the core; should it go anyway, nothing plays any more.
+      itemActive_ = false;
+      itemLoaded_ = false;
+      setState(Stopped);
+      break;
+    default:
+      break;
+  }
+}
+
+void MpvEngine::handleReply(quint64 userData, int error, const mpv_node& result) {
+  const auto kind = static_cast<Request>(userData >> kSerialBits);
+  const quint64 serial = userData & ((quint64{1} << kSerialBits) - 1);
+  if (kind == Request::Load) {
+    pendingLoads_ = std::max(0, pendingLoads_ - 1);
+    if (serial != loadSerial_ || !itemActive_) return;
+    if (error < 0) {
+      itemEnded();  // not taken by libmpv: fails like a target that cannot be opened
+      return;
+    }
+    const mpv_node* entry = MapValue(result, "playlist_entry_id");
+    if (!entry || entry->format != MPV_FORMAT_INT64) {
+      adoptNextStart_ = true;  // a libmpv that does not say: the next item it starts is this one
+      return;
+    }
+    currentEntry_ = entry->u.int64;
+    // Events seen before the reply may already have been the item's own.
+    if (pendingLoads_ == 0 && startedEntry_ == currentEntry_ && video_) video_->setItemActive(true);
+    if (pendingLoads_ == 0 && loadedEntry_ == currentEntry_) itemLoaded();
+  } else if (kind == Request::Seek) {
+    if (serial != seekSerial_ || !holdPosition_) return;
+    if (error < 0)
+      holdPosition_ = false;
+    else
+      seekAcknowledged_ = true;
+  }
+}
+
+void MpvEngine::handleProperty(const mpv_event_property& property) {
+  const bool has = property.format != MPV_FORMAT_NONE && property.data;
+  auto flag = [&] { return has && property.format == MPV_FORMAT_FLAG && *static_cast<int*>(property.data) != 0; };
+  auto number = [&](double fallback) {
+    return has && property.format == MPV_FORMAT_DOUBLE ? *static_cast<double*>(property.data) : fallback;
+  };
+  if (qstrcmp(property.name, "time-pos") == 0) {
+    if (has) timePos_ = std::max(0.0, number(timePos_));
+  } else if (qstrcmp(property.name, "duration") == 0) {
+    duration_ = std::max(0.0, number(0));
+  } else if (qstrcmp(property.name, "pause") == 0) {
+    pause_ = flag();
+    updatePlayingState();
+  } else if (qstrcmp(property.name, "paused-for-cache") == 0) {
+    pausedForCache_ = flag();
+    updatePlayingState();
+  } else if (qstrcmp(property.name, "volume") == 0) {
+    volume_ = number(volume_);
+  } else if (qstrcmp(property.name, "mute") == 0) {
+    mute_ = flag();
+  } else if (qstrcmp(property.name, "path") == 0) {
+    path_ = has && property.format == MPV_FORMAT_STRING ? QString::fromUtf8(*static_cast<char**>(property.data))
+                                                        : QString();
+  }
+  emit transportChanged();
+}
+
+// ---- state ----
+
+void MpvEngine::itemLoaded() {
+  itemLoaded_ = true;
+  if (seekOnLoad_) {
+    sendSeek(*seekOnLoad_);
+    seekOnLoad_.reset();
+  }
+  updatePlayingState();
+  emit transportChanged();
+}
+
+void MpvEngine::itemEnded() {
+  itemActive_ = false;
+  itemLoaded_ = false;
+  holdPosition_ = false;
+  seekOnLoad_.reset();
+  timePos_ = 0;
+  setState(Stopped);
+  if (video_) video_->setItemActive(false);
+  emit transportChanged();
+}
+
+void MpvEngine::updatePlayingState() {
+  if (!itemLoaded_) return;
+  if (pause_)
+    setState(Paused);
+  else if (itemIsStream_ && pausedForCache_)
+    setState(Buffering);  // only a stream really waits for data
+  else
+    setState(Playing);
+}
+
+void MpvEngine::setState(int state) {
+  if (state_ == state) return;
+  state_ = state;
+  emit stateChanged(state);
+}

@@ -1,0 +1,129 @@
+#pragma once
+#include <mpv/client.h>
+#include <mpv/stream_cb.h>
+
+#include <QObject>
+#include <QString>
+#include <atomic>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "playback/MediaEngine.h"
+#include "playback/MediaTransport.h"
+
+class MpvVideoOutput;
+
+// The media engine on libmpv. Every call returns at once: commands go out asynchronously, and
+// everything it reports comes from properties that libmpv's events keep up to date on the
+// user-interface thread.
+class MpvEngine : public QObject, public MediaEngine, public MediaTransport {
+  Q_OBJECT
+ public:
+  explicit MpvEngine(QObject* parent = nullptr);
+  ~MpvEngine() override;
+
+  // MediaEngine
+  void setURL(const QString& target) override;
+  QString URL() const override { return url_; }
+  void setEnabled(bool enabled) override;
+  bool enabled() const override { return enabled_; }
+  int playState() const override { return state_; }
+  void stop() override;
+  double currentPosition() const override;
+  void setCurrentPosition(double seconds) override;
+
+  // MediaTransport
+  bool paused() const override { return pause_; }
+  void setPaused(bool paused) override;
+  double duration() const override { return itemLoaded_ ? duration_ : 0; }
+  int volume() const override;
+  void setVolume(int volume) override;
+  bool muted() const override { return mute_; }
+  void setMuted(bool muted) override;
+
+  // A protocol of the program's own, served through libmpv's stream callbacks: local files that
+  // `claims` accepts are opened as "scheme://<absolute path>". Targets naming the scheme
+  // themselves stay refused, so only the program decides what goes through it. `claims` runs on
+  // the user-interface thread and must be cheap; `open` runs on libmpv's threads.
+  struct OwnProtocol {
+    QString scheme;
+    std::function<bool(const QString& absolutePath)> claims;
+    mpv_stream_cb_open_ro_fn open = nullptr;
+    void* userData = nullptr;
+  };
+  bool addOwnProtocol(OwnProtocol protocol);
+
+  // False when libmpv could not be started; every target then ends in Stopped.
+  bool isReady() const { return mpv_ != nullptr; }
+  // How many items libmpv was asked to open, and its "path" property as last reported.
+  int loadRequests() const { return loadRequests_; }
+  QString mpvPath() const { return path_; }
+  // Where the video goes; null when libmpv could not be started.
+  MpvVideoOutput* videoOutput() const { return video_.get(); }
+
+ signals:
+  void stateChanged(int state);
+  // Position, duration, pause, volume, mute or enabled changed.
+  void transportChanged();
+
+ private:
+  enum class Request : quint64 { Load = 1, Seek = 2, Other = 3 };
+
+  void drainEvents();
+  void handleEvent(const mpv_event& event);
+  void handleProperty(const mpv_event_property& property);
+  void handleReply(quint64 userData, int error, const mpv_node& result);
+  bool isCurrentEntry(qint64 entry) const;
+  void itemLoaded();
+  void itemEnded();
+  void updatePlayingState();
+  void setState(int state);
+  void refuseCurrent();
+  void sendSeek(double seconds);
+  int command(std::initializer_list<QByteArray> arguments, quint64 userData);
+  void setProperty(const char* name, mpv_format format, void* value);
+  static quint64 Tag(Request kind, quint64 serial);
+
+  mpv_handle* mpv_ = nullptr;
+  std::unique_ptr<MpvVideoOutput> video_;
+  std::atomic<bool> drainQueued_{false};
+  bool draining_ = false;
+  std::vector<OwnProtocol> ownProtocols_;
+
+  QString url_;
+  bool enabled_ = false;
+  int state_ = Undefined;
+
+  // The item last asked for. Events of items it replaced carry other playlist entry ids, or come
+  // before the reply to its load; both are ignored.
+  quint64 loadSerial_ = 0;
+  int pendingLoads_ = 0;
+  qint64 currentEntry_ = -1;   // its libmpv playlist entry, -1 while unknown
+  qint64 startedEntry_ = -1;   // the entry libmpv last started
+  qint64 loadedEntry_ = -1;    // the entry libmpv last finished opening
+  bool itemActive_ = false;    // asked for and neither stopped nor ended
+  bool itemLoaded_ = false;
+  bool itemIsStream_ = false;
+  QString localPath_;  // of a local item, as handed to libmpv
+  bool adoptNextStart_ = false;  // the next entry libmpv starts becomes the item (playlist files)
+  int loadRequests_ = 0;
+
+  // A position set by the program reads back until libmpv has sought there.
+  quint64 seekSerial_ = 0;
+  bool holdPosition_ = false;
+  bool seekAcknowledged_ = false;
+  double heldPosition_ = 0;
+  std::optional<double> seekOnLoad_;
+
+  // Observed properties.
+  double timePos_ = 0;
+  double duration_ = 0;
+  bool pause_ = false;
+  bool pausedForCache_ = false;
+  double volume_ = 100;
+  bool mute_ = false;
+  QString path_;
+};

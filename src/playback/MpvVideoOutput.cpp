@@ -1,0 +1,199 @@
+#include "playback/MpvVideoOutput.h"
+
+#include <mpv/render_gl.h>
+
+#include <QGuiApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <cstdlib>
+
+namespace {
+// mpv's fast SIMD paths want rows and the buffer on 64-byte boundaries.
+constexpr qsizetype kRowAlignment = 64;
+
+bool WantsOpenGL() {
+  const QByteArray forced = qgetenv("QUARVELINE_VIDEO").trimmed().toLower();
+  if (forced == "sw") return false;
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
+  if (forced == "gl") return true;
+  // Platforms that draw into memory have no display to hand OpenGL to.
+  const QString platform = QGuiApplication::platformName();
+  return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal") &&
+         platform != QLatin1String("vnc") && platform != QLatin1String("linuxfb");
+}
+
+void* GetProcAddress(void*, const char* name) {
+  QOpenGLContext* context = QOpenGLContext::currentContext();
+  return context ? reinterpret_cast<void*>(context->getProcAddress(name)) : nullptr;
+}
+}  // namespace
+
+MpvVideoOutput::MpvVideoOutput(mpv_handle* mpv, QObject* parent) : QObject(parent) {
+  if (!mpv) return;
+  if (!(WantsOpenGL() && createOpenGL(mpv))) createSoftware(mpv);
+  if (render_) mpv_render_context_set_update_callback(render_, &MpvVideoOutput::OnUpdate, this);
+}
+
+MpvVideoOutput::~MpvVideoOutput() {
+  if (!render_) return;
+  // After this returns no update callback runs any more; queued calls die with this object.
+  mpv_render_context_set_update_callback(render_, nullptr, nullptr);
+  if (path_ == Path::OpenGL) context_->makeCurrent(surface_.get());
+  mpv_render_context_free(render_);
+  if (path_ == Path::OpenGL) {
+    fbo_.reset();
+    context_->doneCurrent();
+  }
+}
+
+bool MpvVideoOutput::createOpenGL(mpv_handle* mpv) {
+  surface_ = std::make_unique<QOffscreenSurface>();
+  surface_->create();
+  context_ = std::make_unique<QOpenGLContext>();
+  if (!surface_->isValid() || !context_->create() || !context_->makeCurrent(surface_.get())) {
+    context_.reset();
+    surface_.reset();
+    return false;
+  }
+  mpv_opengl_init_params gl{&GetProcAddress, nullptr};
+  mpv_render_param params[] = {
+      {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_OPENGL)},
+      {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &gl},
+      {MPV_RENDER_PARAM_INVALID, nullptr},
+  };
+  const bool created = mpv_render_context_create(&render_, mpv, params) >= 0;
+  context_->doneCurrent();
+  if (!created) {
+    render_ = nullptr;
+    context_.reset();
+    surface_.reset();
+    return false;
+  }
+  path_ = Path::OpenGL;
+  return true;
+}
+
+bool MpvVideoOutput::createSoftware(mpv_handle* mpv) {
+  mpv_render_param params[] = {
+      {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
+      {MPV_RENDER_PARAM_INVALID, nullptr},
+  };
+  if (mpv_render_context_create(&render_, mpv, params) < 0) {
+    render_ = nullptr;
+    return false;
+  }
+  path_ = Path::Software;
+  return true;
+}
+
+void MpvVideoOutput::OnUpdate(void* self) {
+  // libmpv's thread: no libmpv call here, only one queued call however many frames come.
+  auto* output = static_cast<MpvVideoOutput*>(self);
+  if (!output->updateQueued_.exchange(true))
+    QMetaObject::invokeMethod(output, &MpvVideoOutput::processUpdate, Qt::QueuedConnection);
+}
+
+void MpvVideoOutput::processUpdate() {
+  updateQueued_ = false;
+  if (!render_) return;
+  if (path_ == Path::OpenGL && !context_->makeCurrent(surface_.get())) return;
+  const uint64_t flags = mpv_render_context_update(render_);
+  if (flags & MPV_RENDER_UPDATE_FRAME) render();
+  if (path_ == Path::OpenGL) context_->doneCurrent();
+}
+
+QSize MpvVideoOutput::targetSize() const {
+  QSize size;
+  for (const QSize& view : views_) size = size.expandedTo(view);
+  return size;
+}
+
+void MpvVideoOutput::setViewSize(const QObject* view, QSize pixels) {
+  const QSize before = targetSize();
+  if (pixels.isEmpty())
+    views_.remove(view);
+  else
+    views_.insert(view, pixels);
+  const QSize after = targetSize();
+  // A shown frame is drawn again at the new size; libmpv redraws its last frame when asked.
+  if (after != before && !after.isEmpty() && !frame_.isNull() && render_) {
+    if (path_ == Path::OpenGL && !context_->makeCurrent(surface_.get())) return;
+    render();
+    if (path_ == Path::OpenGL) context_->doneCurrent();
+  }
+}
+
+void MpvVideoOutput::setItemActive(bool active) {
+  itemActive_ = active;
+  if (active || frame_.isNull()) return;
+  frame_ = QImage();
+  emit frameChanged();
+}
+
+void MpvVideoOutput::render() {
+  const QSize size = targetSize();
+  if (size.isEmpty() || !itemActive_) {
+    skipFrame();
+    return;
+  }
+  if (path_ == Path::OpenGL)
+    renderOpenGL(size);
+  else
+    renderSoftware(size);
+  emit frameChanged();
+}
+
+void MpvVideoOutput::skipFrame() {
+  int skip = 1;
+  int block = 0;
+  mpv_render_param params[] = {
+      {MPV_RENDER_PARAM_SKIP_RENDERING, &skip},
+      {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
+      {MPV_RENDER_PARAM_INVALID, nullptr},
+  };
+  mpv_render_context_render(render_, params);
+}
+
+void MpvVideoOutput::renderSoftware(QSize size) {
+  const qsizetype stride = (size.width() * 4 + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
+  // Draw into the current frame's own buffer when nobody else holds the image; a view that kept
+  // a copy keeps its pixels.
+  uchar* pixels = nullptr;
+  if (frame_.size() == size && frame_.bytesPerLine() == stride && frame_.isDetached() &&
+      reinterpret_cast<quintptr>(frame_.constBits()) % kRowAlignment == 0) {
+    pixels = const_cast<uchar*>(frame_.constBits());
+  } else {
+    pixels = static_cast<uchar*>(std::aligned_alloc(kRowAlignment, stride * size.height()));
+    if (!pixels) return;
+    frame_ = QImage(pixels, size.width(), size.height(), stride, QImage::Format_RGBX8888,
+                    [](void* data) { std::free(data); }, pixels);
+  }
+  int dimensions[2] = {size.width(), size.height()};
+  size_t pitch = static_cast<size_t>(stride);
+  int block = 0;
+  mpv_render_param params[] = {
+      {MPV_RENDER_PARAM_SW_SIZE, dimensions},
+      {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>("rgb0")},
+      {MPV_RENDER_PARAM_SW_STRIDE, &pitch},
+      {MPV_RENDER_PARAM_SW_POINTER, pixels},
+      {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
+      {MPV_RENDER_PARAM_INVALID, nullptr},
+  };
+  mpv_render_context_render(render_, params);
+}
+
+void MpvVideoOutput::renderOpenGL(QSize size) {
+  if (!fbo_ || fbo_->size() != size) fbo_ = std::make_unique<QOpenGLFramebufferObject>(size);
+  mpv_opengl_fbo target{static_cast<int>(fbo_->handle()), size.width(), size.height(), 0};
+  int flip = 0;  // read back top row first, as QImage stores it
+  int block = 0;
+  mpv_render_param params[] = {
+      {MPV_RENDER_PARAM_OPENGL_FBO, &target},
+      {MPV_RENDER_PARAM_FLIP_Y, &flip},
+      {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
+      {MPV_RENDER_PARAM_INVALID, nullptr},
+  };
+  mpv_render_context_render(render_, params);
+  frame_ = fbo_->toImage(false);
+}

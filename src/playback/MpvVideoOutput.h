@@ -1,0 +1,66 @@
+#pragma once
+#include <mpv/client.h>
+#include <mpv/render.h>
+
+#include <QHash>
+#include <QImage>
+#include <QObject>
+#include <QSize>
+#include <atomic>
+#include <memory>
+
+class QOffscreenSurface;
+class QOpenGLContext;
+class QOpenGLFramebufferObject;
+
+// libmpv's render context and the last video frame, rendered at the size of the views that show
+// it. It belongs to the engine, not to a widget: libmpv can open video only while a render
+// context exists, so it is made before anything is loaded and lives as long as the engine, while
+// player widgets come and go. Frames arrive on the user-interface thread; while no view shows
+// them they are taken without drawing, so libmpv never waits for a hidden player.
+class MpvVideoOutput : public QObject {
+  Q_OBJECT
+ public:
+  enum class Path { None, Software, OpenGL };
+
+  // Picks the path: QUARVELINE_VIDEO=sw or gl forces one (gl falls back to software where no
+  // OpenGL context can be made); otherwise OpenGL where the platform offers it.
+  MpvVideoOutput(mpv_handle* mpv, QObject* parent = nullptr);
+  ~MpvVideoOutput() override;  // frees the render context; the core must still exist
+
+  Path path() const { return path_; }
+
+  // A view shows the video at `pixels` (device pixels); an empty size takes it out.
+  void setViewSize(const QObject* view, QSize pixels);
+  void removeView(const QObject* view) { setViewSize(view, QSize()); }
+
+  // The last frame; a null image when there is none (no video, or no item).
+  QImage frame() const { return frame_; }
+  // Between items the frame is dropped, and what libmpv still sends while it closes the video is
+  // taken without drawing.
+  void setItemActive(bool active);
+
+ signals:
+  void frameChanged();
+
+ private:
+  static void OnUpdate(void* self);
+  bool createOpenGL(mpv_handle* mpv);
+  bool createSoftware(mpv_handle* mpv);
+  void processUpdate();
+  void render();
+  void renderSoftware(QSize size);
+  void renderOpenGL(QSize size);
+  void skipFrame();
+  QSize targetSize() const;
+
+  Path path_ = Path::None;
+  mpv_render_context* render_ = nullptr;
+  std::atomic<bool> updateQueued_{false};
+  QHash<const QObject*, QSize> views_;
+  QImage frame_;
+  bool itemActive_ = false;
+  std::unique_ptr<QOffscreenSurface> surface_;
+  std::unique_ptr<QOpenGLContext> context_;
+  std::unique_ptr<QOpenGLFramebufferObject> fbo_;
+};

@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLabel>
+#include <QProcess>
+#include <QSlider>
+#include <QStandardPaths>
+#include <QToolButton>
+#include <cmath>
+
+#include "playback/FakeMediaEngine.h"
+#include "playback/MediaPlayer1.h"
+#include "playback/MediaTransport.h"
+#include "playback/MpvEngine.h"
+#include "playback/MpvVideoOutput.h"
+#include "support/TestSupport.h"
+
+namespace {
+// An engine with the transport extras; what the widget does to it is recorded.
+class TransportEngine final : public MediaEngine, public MediaTransport {
+ public:
+  void setURL(const QString& target) override {
+    url = target;
+    urlsSet.append(target);
+    state = Transitioning;
+  }
+  QString URL() const override { return url; }
+  void setEnabled(bool value) override { isEnabled = value; }
+  bool enabled() const override { return isEnabled; }
+  int playState() const override { return state; }
+  void stop() override { state = Stopped; }
+  double currentPosition() const override { return position; }
+  void setCurrentPosition(double seconds) override { positionsSet.append(seconds); }
+  bool paused() const override { return state == Paused; }
+  void setPaused(bool value) override { state = value ? Paused : Playing; }
+  double duration() const override { return length; }
+  int volume() const override { return level; }
+  void setVolume(int value) override { level = value; }
+  bool muted() const override { return mute; }
+  void setMuted(bool value) override { mute = value; }
+
+  QString url;
+  QStringList urlsSet;
+  QList<double> positionsSet;
+  bool isEnabled = true;
+  int state = Playing;
+  double position = 5;
+  double length = 60;
+  int level = 100;
+  bool mute = false;
+};
+
+QList<QWidget*> Transport(const MediaPlayer1& player) {
+  return {player.PlayPauseButton(), player.StopButton(), player.SeekBar(), player.MuteButton(), player.VolumeBar()};
+}
+}  // namespace
+
+TEST(MediaPlayer1, FormatsTimes) {
+  struct Case {
+    double seconds;
+    const char* text;
+  } cases[] = {
+      {0, "0:00"},       {59.9, "0:59"},     {61, "1:01"},          {600, "10:00"},
+      {3600, "1:00:00"}, {3725, "1:02:05"},  {-3, "0:00"},          {NAN, "0:00"},
+      {INFINITY, "0:00"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MediaPlayer1::FormatTime(c.seconds), QString(c.text)) << c.seconds;
+}
+
+TEST(MediaPlayer1, HasTheDesignedSizeAndIsUsableOnlyWhileTheEngineIsEnabled) {
+  FakeMediaEngine engine;
+  MediaPlayer1 player(&engine, nullptr);
+  player.resize(233, 337);
+  player.show();
+  EXPECT_EQ(player.Engine(), &engine);
+  for (QWidget* control : {player.PlayPauseButton(), player.StopButton()}) EXPECT_FALSE(control->isEnabled());
+  player.StopButton()->click();
+  EXPECT_EQ(engine.stopCalls, 0);
+
+  engine.setEnabled(true);
+  player.Refresh();
+  for (QWidget* control : {player.PlayPauseButton(), player.StopButton()}) EXPECT_TRUE(control->isEnabled());
+  // Without transport extras there is no length to seek in and no volume to set.
+  EXPECT_FALSE(player.SeekBar()->isEnabled());
+  EXPECT_FALSE(player.VolumeBar()->isEnabled());
+  EXPECT_FALSE(player.MuteButton()->isEnabled());
+  EXPECT_GT(player.VideoArea()->height(), 200);  // the transport takes the bottom only
+}
+
+TEST(MediaPlayer1, ActsOnAPlainEngine) {
+  FakeMediaEngine engine;
+  engine.setEnabled(true);
+  MediaPlayer1 player(&engine, nullptr);
+
+  engine.position = 75;
+  player.Refresh();
+  EXPECT_EQ(player.TimeText()->text(), QStringLiteral("1:15"));
+
+  player.StopButton()->click();
+  EXPECT_EQ(engine.stopCalls, 1);
+
+  // PLAY after STOP opens the same target again; while playing it does nothing.
+  engine.url = QStringLiteral("/m/a.mp3");
+  engine.state = MediaEngine::Stopped;
+  player.PlayPauseButton()->click();
+  EXPECT_EQ(engine.urlsSet, QStringList{QStringLiteral("/m/a.mp3")});
+  engine.state = MediaEngine::Playing;
+  player.PlayPauseButton()->click();
+  EXPECT_EQ(engine.urlsSet.size(), 1);
+  // Nothing set yet: nothing to play.
+  engine.url.clear();
+  engine.state = MediaEngine::Stopped;
+  player.PlayPauseButton()->click();
+  EXPECT_EQ(engine.urlsSet.size(), 1);
+}
+
+TEST(MediaPlayer1, TransportPausesSeeksAndSetsTheVolume) {
+  TransportEngine engine;
+  MediaPlayer1 player(&engine, nullptr);
+  player.resize(233, 337);
+  player.show();
+  for (QWidget* control : Transport(player)) EXPECT_TRUE(control->isEnabled());
+  EXPECT_EQ(player.TimeText()->text(), QStringLiteral("0:05 / 1:00"));
+  EXPECT_EQ(player.SeekBar()->maximum(), 60000);
+  EXPECT_EQ(player.SeekBar()->value(), 5000);
+
+  player.PlayPauseButton()->click();
+  EXPECT_EQ(engine.state, MediaEngine::Paused);
+  player.PlayPauseButton()->click();
+  EXPECT_EQ(engine.state, MediaEngine::Playing);
+
+  // A page step on the bar seeks at once; the engine is asked for the new place.
+  player.SeekBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  ASSERT_EQ(engine.positionsSet.size(), 1);
+  EXPECT_DOUBLE_EQ(engine.positionsSet[0], 11.0);
+
+  player.VolumeBar()->setValue(35);
+  EXPECT_EQ(engine.level, 35);
+  player.MuteButton()->click();
+  EXPECT_TRUE(engine.mute);
+
+  // What the engine reports shows without the widget writing it back.
+  engine.level = 70;
+  engine.mute = false;
+  engine.position = 30;
+  player.Refresh();
+  EXPECT_EQ(player.VolumeBar()->value(), 70);
+  EXPECT_FALSE(player.MuteButton()->isChecked());
+  EXPECT_EQ(player.SeekBar()->value(), 30000);
+  EXPECT_EQ(engine.positionsSet.size(), 1);
+  EXPECT_EQ(engine.level, 70);
+
+  engine.isEnabled = false;
+  player.Refresh();
+  for (QWidget* control : Transport(player)) EXPECT_FALSE(control->isEnabled());
+}
+
+TEST(MediaPlayer1, RefreshesItselfWhileShown) {
+  FakeMediaEngine engine;
+  MediaPlayer1 player(&engine, nullptr);
+  player.show();
+  engine.setEnabled(true);
+  engine.position = 42;
+  ASSERT_TRUE(WaitUntil([&] { return player.TimeText()->text() == QStringLiteral("0:42"); }, 2000));
+  EXPECT_TRUE(player.StopButton()->isEnabled());
+}
+
+namespace {
+// A two-second video, red over blue, made by ffmpeg; "" where ffmpeg is missing or fails.
+QString MakeVideo() {
+  const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+  if (ffmpeg.isEmpty()) return {};
+  const QString path = QDir(TestHome()).filePath(QStringLiteral("red-over-blue.mkv"));
+  QProcess process;
+  process.start(ffmpeg, {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
+                         QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                         QStringLiteral("color=c=red:s=160x120:d=2:r=10,"
+                                        "drawbox=x=0:y=60:w=160:h=60:color=blue:t=fill"),
+                         QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-q:v"), QStringLiteral("2"),
+                         path});
+  if (!process.waitForFinished(20000) || process.exitCode() != 0) return {};
+  return path;
+}
+
+bool IsRed(QRgb c) { return qRed(c) > 160 && qGreen(c) < 90 && qBlue(c) < 90; }
+bool IsBlue(QRgb c) { return qBlue(c) > 160 && qRed(c) < 90 && qGreen(c) < 90; }
+
+// Plays the video in a shown player and checks what a software grab of the widget shows.
+void ExpectVideoInsideTheWidget(MpvVideoOutput::Path expectedPath) {
+  const QString video = MakeVideo();
+  if (video.isEmpty()) GTEST_SKIP() << "ffmpeg could not make the test video";
+  MpvEngine engine;
+  ASSERT_TRUE(engine.isReady());
+  if (engine.videoOutput()->path() != expectedPath) GTEST_SKIP() << "this render path is not available here";
+  MediaPlayer1 player(&engine, nullptr);
+  player.resize(233, 337);
+  player.show();
+  engine.setEnabled(true);
+  engine.setURL(video);
+  ASSERT_TRUE(WaitUntil([&] { return engine.playState() == MediaEngine::Playing; }, 6000));
+
+  QWidget* area = player.VideoArea();
+  QImage shot;
+  auto at = [&](double x, double y) { return shot.pixel(int(shot.width() * x), int(shot.height() * y)); };
+  // The picture is letterboxed into the area: look above and below its middle.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        shot = player.grab().toImage().copy(area->geometry());
+        return IsRed(at(0.5, 0.4)) && IsBlue(at(0.5, 0.6));
+      },
+      6000))
+      << std::hex << at(0.5, 0.4) << " " << at(0.5, 0.6);
+  EXPECT_EQ(engine.videoOutput()->frame().size(), area->size() * area->devicePixelRatioF());
+  EXPECT_EQ(QColor(at(0.02, 0.02)), QColor(Qt::black));  // the bars around the picture
+
+  // When the item ends the area is dark again.
+  ASSERT_TRUE(WaitUntil([&] { return engine.playState() == MediaEngine::Stopped; }, 6000));
+  ASSERT_TRUE(WaitUntil([&] { return engine.videoOutput()->frame().isNull(); }, 2000));
+  shot = player.grab().toImage().copy(area->geometry());
+  EXPECT_EQ(QColor(at(0.5, 0.4)), QColor(Qt::black));
+}
+}  // namespace
+
+namespace {
+struct ForcedVideoPath {
+  explicit ForcedVideoPath(const char* path) { qputenv("QUARVELINE_VIDEO", path); }
+  ~ForcedVideoPath() { qunsetenv("QUARVELINE_VIDEO"); }
+};
+}  // namespace
+
+TEST(MediaPlayer1, ShowsVideoThroughTheSoftwareRenderer) {
+  ForcedVideoPath forced("sw");
+  ExpectVideoInsideTheWidget(MpvVideoOutput::Path::Software);
+}
+
+// Runs where an OpenGL context can be made (e.g. under xvfb with QT_QPA_PLATFORM=xcb).
+TEST(MediaPlayer1, ShowsVideoThroughOpenGLWhereAvailable) {
+  ForcedVideoPath forced("gl");
+  ExpectVideoInsideTheWidget(MpvVideoOutput::Path::OpenGL);
+}
+
+TEST(MediaPlayer1, VideoPlaysOnWhileNoPlayerShowsIt) {
+  const QString video = MakeVideo();
+  if (video.isEmpty()) GTEST_SKIP() << "ffmpeg could not make the test video";
+  MpvEngine engine;
+  MediaPlayer1 player(&engine, nullptr);  // never shown
+  engine.setURL(video);
+  ASSERT_TRUE(WaitUntil([&] { return engine.playState() == MediaEngine::Playing; }, 6000));
+  ASSERT_TRUE(WaitUntil([&] { return engine.currentPosition() > 1.0; }, 6000));
+  EXPECT_TRUE(engine.videoOutput()->frame().isNull());  // taken, never drawn
+  ASSERT_TRUE(WaitUntil([&] { return engine.playState() == MediaEngine::Stopped; }, 6000));
+}
+
+TEST(MediaPlayer1, OutlivesOrPrecedesItsEngine) {
+  // The player may be destroyed before the engine and the engine before the player.
+  auto engine = std::make_unique<MpvEngine>();
+  {
+    MediaPlayer1 first(engine.get(), nullptr);
+    first.show();
+  }
+  MediaPlayer1 second(engine.get(), nullptr);
+  second.show();
+  engine->setEnabled(true);
+  second.Refresh();
+  ASSERT_TRUE(second.StopButton()->isEnabled());
+  engine.reset();
+  EXPECT_EQ(second.Engine(), nullptr);
+  EXPECT_FALSE(second.StopButton()->isEnabled());
+  ProcessEventsFor(300);  // polls with no engine
+  second.hide();
+  second.show();
+  second.StopButton()->click();
+  EXPECT_FALSE(second.grab().isNull());
+}

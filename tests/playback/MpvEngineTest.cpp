@@ -1,0 +1,412 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QRandomGenerator>
+#include <QThread>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "playback/MpvEngine.h"
+#include "support/TestSupport.h"
+
+namespace {
+constexpr int kTimeoutMs = 6000;
+
+// A real engine, headless (no sound device: it plays on into libmpv's null output), and every
+// state it reported, in order.
+class MpvEngineTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(engine.isReady());
+    QObject::connect(&engine, &MpvEngine::stateChanged, &engine, [this](int state) { states.push_back(state); });
+  }
+  static QString Media(const QString& name) { return QDir(TestHome()).filePath(name); }
+  static QString Wav(const QString& name, double seconds) {
+    const QString path = Media(name);
+    WriteWav(path, seconds);
+    return path;
+  }
+  bool WaitForState(int state, int ms = kTimeoutMs) {
+    return WaitUntil([&] { return engine.playState() == state; }, ms);
+  }
+  // The states reported from `from` on.
+  std::vector<int> StatesSince(size_t from) const { return {states.begin() + std::min(from, states.size()), states.end()}; }
+
+  MpvEngine engine;
+  std::vector<int> states;
+};
+}  // namespace
+
+TEST_F(MpvEngineTest, AWavPlaysThenStopsAtItsEnd) {
+  const QString wav = Wav(QStringLiteral("tone.wav"), 1.0);
+  EXPECT_EQ(engine.playState(), MediaEngine::Undefined);
+
+  engine.setURL(wav);
+  EXPECT_EQ(engine.playState(), MediaEngine::Transitioning);  // inside the call
+  EXPECT_EQ(engine.URL(), wav);
+  ASSERT_TRUE(WaitForState(MediaEngine::Playing));
+  EXPECT_EQ(engine.mpvPath(), wav);
+  ASSERT_TRUE(WaitUntil([&] { return engine.currentPosition() > 0.2; }, kTimeoutMs));
+  EXPECT_NEAR(engine.duration(), 1.0, 0.05);
+  ASSERT_TRUE(WaitForState(MediaEngine::Stopped));
+
+  // Never Buffering for a local file, nothing after the end.
+  ProcessEventsFor(300);
+  EXPECT_EQ(states, (std::vector<int>{MediaEngine::Transitioning, MediaEngine::Playing, MediaEngine::Stopped}));
+  EXPECT_EQ(engine.currentPosition(), 0);
+  EXPECT_EQ(engine.URL(), wav);  // the target stays readable after the end
+}
+
+TEST_F(MpvEngineTest, RelativePathsAreTakenAgainstTheWorkingFolder) {
+  Wav(QStringLiteral("rel.wav"), 0.5);
+  const QString before = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(TestHome()));
+  engine.setURL(QStringLiteral("rel.wav"));
+  QDir::setCurrent(before);
+  ASSERT_TRUE(WaitForState(MediaEngine::Playing));
+  EXPECT_EQ(QFileInfo(engine.mpvPath()).canonicalFilePath(), QFileInfo(Media(QStringLiteral("rel.wav"))).canonicalFilePath());
+  EXPECT_EQ(engine.URL(), QStringLiteral("rel.wav"));
+}
+
+TEST_F(MpvEngineTest, SeekReadsBackAsSetAndPlaysOnFromThere) {
+  engine.setURL(Wav(QStringLiteral("long.wav"), 4.0));
+  ASSERT_TRUE(WaitForState(MediaEngine::Playing));
+  ASSERT_TRUE(WaitUntil([&] { return engine.currentPosition() > 0.1; }, kTimeoutMs));
+
+  engine.setCurrentPosition(2.5);
+  EXPECT_DOUBLE_EQ(engine.currentPosition(), 2.5);
+  // Until the seek is done no older position shows; afterwards time goes on from 2.5.
+  double lowest = 10;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        lowest = std::min(lowest, engine.currentPosition());
+        return engine.currentPosition() > 2.8;
+      },
+      kTimeoutMs));
+  EXPECT_GE(lowest, 2.5 - 1e-9);
+  EXPECT_EQ(engine.playState(), MediaEngine::Playing);
+  // 1.5 s were left: it ends well before the 4 s of the whole item.
+  ASSERT_TRUE(WaitForState(MediaEngine::Stopped, 3000));
+}
+
+TEST_F(MpvEngineTest, ASeekWhilePausedStaysThereAndPlaysOnWhenResumed) {
+  engine.setURL(Wav(QStringLiteral("long.wav"), 4.0));
+  ASSERT_TRUE(WaitForState(MediaEngine::Playing));
+  engine.setPaused(true);
+  engine.setCurrentPosition(3.0);
+  EXPECT_DOUBLE_EQ(engine.currentPosition(), 3.0);
+  ProcessEventsFor(500);
+  EXPECT_NEAR(engine.currentPosition(), 3.0, 0.01);
+  EXPECT_EQ(engine.playState(), MediaEngine::Paused);
+  engine.setPaused(false);
+  ASSERT_TRUE(WaitUntil([&] { return engine.currentPosition() > 3.2; }, kTimeoutMs));
+  ASSERT_TRUE(WaitForState(MediaEngine::Stopped, 3000));
+}
+
+TEST_F(MpvEngineTest, APositionSetWhileOpeningIsWhereItStarts) {
+  engine.setURL(Wav(QStringLiteral("long.wav"), 3.0));
+  engine.setCurrentPosition(2.0);
+  EXPECT_DOUBLE_EQ(engine.currentPosition(), 2.0);
+  EXPECT_EQ(engine.playState(), MediaEngine::Transitioning);
+  double lowest = 10;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        lowest = std::min(lowest, engine.currentPosition());
+        return engine.playState() == MediaEngine::Playing && engine.currentPosition() > 2.2;
+      },
+      kTimeoutMs));
+  EXPECT_GE(lowest, 2.0 - 1e-9);
+}
+
+TEST_F(MpvEngineTest, StopReportsStoppedAtOnceAndStaysStopped) {
+  engine.setURL(Wav(QStringLiteral("long.wav"), 3.0));
+  ASSERT_TRUE(WaitForState(MediaEngine::Playing));
+  ASSERT_TRUE(WaitUntil([&] { return engine.currentPosition() > 0.1; }, kTimeoutMs));
+  const size_t before = states.size();
+
+  engine.stop();
+  EXPECT_EQ(engine.playState(), MediaEngine::Stopped);
+  EXPECT_EQ(engine.currentPosition(), 0);
+  ASSERT_TRUE(WaitUntil([&] { return engine.mpvPath().isEmpty(); }, kTimeoutMs));  // libmpv let go of it
+  ProcessEventsFor(300);
+  EXPECT_EQ(StatesSince(before), std::vector<int>{MediaEngine::Stopped});
+  EXPECT_EQ(engine.currentPosition(), 0);
+}
+
+TEST_F(MpvEngineTest, PauseAndResume) {
+  engine.setURL(Wav(QStringLiteral("long.wav"), 3.0));
+  ASSERT_TRUE(WaitForState(MediaEngine::Playing));
+  engine.setPaused(true);
+  EXPECT_EQ(engine.playState(), MediaEngine::Paused);
+  EXPECT_TRUE(engine.paused());
+  ProcessEventsFor(200);
+  const double at = engine.currentPosition();
+  ProcessEventsFor(400);
+  EXPECT_EQ(engine.playState(), MediaEngine::Paused);
+  EXPECT_DOUBLE_EQ(engine.currentPosition(), at);
+
+  engine.setPaused(false);
+  EXPECT_EQ(engine.playState(), MediaEngine::Playing);
+  ASSERT_TRUE(WaitUntil([&] { return engine.currentPosition() > at + 0.2; }, kTimeoutMs));
+}
+
+TEST_F(MpvEngineTest, ANewItemPlaysEvenWhenTheLastWasPaused) {
+  engine.setURL(Wav(QStringLiteral("a.wav"), 3.0));
+  ASSERT_TRUE(WaitForState(MediaEngine::Playing));
+  engine.setPaused(true);
+  engine.setURL(Wav(QStringLiteral("b.wav"), 3.0));
+  EXPECT_FALSE(engine.paused());
+  ASSERT_TRUE(WaitForState(MediaEngine::Playing));
+  ASSERT_TRUE(WaitUntil([&] { return engine.currentPosition() > 0.2; }, kTimeoutMs));
+}
+
+TEST_F(MpvEngineTest, FilesThatCannotBeOpenedEndStopped) {
+  QFile noise(Media(QStringLiteral("noise.mp3")));
+  ASSERT_TRUE(noise.open(QIODevice::WriteOnly));
+  QRandomGenerator random(7);
+  QByteArray bytes(8192, '\0');
+  for (char& b : bytes) b = static_cast<char>(random.bounded(256));
+  noise.write(bytes);
+  noise.close();
+
+  for (const QString& target : {Media(QStringLiteral("missing.wav")), noise.fileName(), TestHome()}) {
+    const size_t before = states.size();
+    engine.setURL(target);
+    EXPECT_EQ(engine.playState(), MediaEngine::Transitioning) << target.toStdString();
+    ASSERT_TRUE(WaitForState(MediaEngine::Stopped)) << target.toStdString();
+    EXPECT_EQ(StatesSince(before), (std::vector<int>{MediaEngine::Transitioning, MediaEngine::Stopped}))
+        << target.toStdString();
+  }
+  EXPECT_EQ(engine.loadRequests(), 3);  // these were handed over, and failed there
+}
+
+TEST_F(MpvEngineTest, RefusedTargetsOpenNothing) {
+  const QStringList refused = {
+      QStringLiteral("av://lavfi:sine"), QStringLiteral("edl://%1,0,1").arg(Wav(QStringLiteral("e.wav"), 1.0)),
+      QStringLiteral("fd://0"), QStringLiteral("ytdl://x"), QStringLiteral("lavf://x"), QStringLiteral("memory://abc"),
+      QStringLiteral("wmpcd://0/xy"), QString()};
+  for (const QString& target : refused) {
+    const size_t before = states.size();
+    engine.setURL(target);
+    // The caller's own handler still reads Transitioning; the next pass of the event loop Stopped.
+    EXPECT_EQ(engine.playState(), MediaEngine::Transitioning) << target.toStdString();
+    ASSERT_TRUE(WaitForState(MediaEngine::Stopped)) << target.toStdString();
+    EXPECT_EQ(StatesSince(before), (std::vector<int>{MediaEngine::Transitioning, MediaEngine::Stopped}));
+    EXPECT_EQ(engine.URL(), target);
+  }
+  ProcessEventsFor(300);
+  EXPECT_EQ(engine.loadRequests(), 0);
+  EXPECT_TRUE(engine.mpvPath().isEmpty());
+}
+
+TEST_F(MpvEngineTest, ARefusedTargetStopsTheItemPlaying) {
+  engine.setURL(Wav(QStringLiteral("long.wav"), 3.0));
+  ASSERT_TRUE(WaitForState(MediaEngine::Playing));
+  ASSERT_FALSE(engine.mpvPath().isEmpty());
+  engine.setURL(QStringLiteral("fd://0"));
+  ASSERT_TRUE(WaitForState(MediaEngine::Stopped));
+  ASSERT_TRUE(WaitUntil([&] { return engine.mpvPath().isEmpty(); }, kTimeoutMs));
+  EXPECT_EQ(engine.loadRequests(), 1);
+}
+
+TEST_F(MpvEngineTest, TheEndOfAReplacedItemDoesNotStopTheNewOne) {
+  const QString a = Wav(QStringLiteral("a.wav"), 0.3);
+  const QString b = Wav(QStringLiteral("b.wav"), 1.5);
+  engine.setURL(a);
+  ASSERT_TRUE(WaitForState(MediaEngine::Playing));
+  // Item a ends inside libmpv while its end event still waits for the user-interface thread.
+  QThread::msleep(1200);
+  const size_t before = states.size();
+  engine.setURL(b);
+  ASSERT_TRUE(WaitForState(MediaEngine::Playing));
+  EXPECT_EQ(StatesSince(before), (std::vector<int>{MediaEngine::Transitioning, MediaEngine::Playing}));
+  ASSERT_TRUE(WaitUntil([&] { return engine.currentPosition() > 0.3; }, kTimeoutMs));
+  EXPECT_EQ(engine.mpvPath(), b);
+  ASSERT_TRUE(WaitForState(MediaEngine::Stopped));
+}
+
+TEST_F(MpvEngineTest, SettingTheUrlAgainReplacesTheItem) {
+  const QString a = Wav(QStringLiteral("a.wav"), 3.0);
+  const QString b = Wav(QStringLiteral("b.wav"), 3.0);
+  const QString c = Wav(QStringLiteral("c.wav"), 1.0);
+  engine.setURL(a);
+  ASSERT_TRUE(WaitForState(MediaEngine::Playing));
+  ASSERT_TRUE(WaitUntil([&] { return engine.currentPosition() > 0.5; }, kTimeoutMs));
+
+  // Replaced while playing, then twice in one handler: only the last one counts.
+  const size_t before = states.size();
+  engine.setURL(b);
+  engine.setURL(c);
+  EXPECT_EQ(engine.playState(), MediaEngine::Transitioning);
+  EXPECT_EQ(engine.currentPosition(), 0);
+  ASSERT_TRUE(WaitForState(MediaEngine::Playing));
+  EXPECT_EQ(engine.URL(), c);
+  EXPECT_EQ(engine.mpvPath(), c);
+  EXPECT_LT(engine.currentPosition(), 0.5);  // c's own position, not a's
+  ASSERT_TRUE(WaitUntil([&] { return std::abs(engine.duration() - 1.0) < 0.05; }, kTimeoutMs)) << engine.duration();
+  ASSERT_TRUE(WaitForState(MediaEngine::Stopped));
+  EXPECT_EQ(StatesSince(before),
+            (std::vector<int>{MediaEngine::Transitioning, MediaEngine::Playing, MediaEngine::Stopped}));
+}
+
+namespace {
+// A protocol of the test's own: serves files named *.qvt from disk through stream callbacks.
+int OpenQvt(void*, char* uri, mpv_stream_cb_info* info) {
+  const char* path = uri + qstrlen("qvtest://");
+  std::FILE* file = std::fopen(path, "rb");
+  if (!file) return MPV_ERROR_LOADING_FAILED;
+  info->cookie = file;
+  info->read_fn = [](void* cookie, char* buffer, uint64_t bytes) -> int64_t {
+    const size_t got = std::fread(buffer, 1, bytes, static_cast<std::FILE*>(cookie));
+    return std::ferror(static_cast<std::FILE*>(cookie)) ? -1 : static_cast<int64_t>(got);
+  };
+  info->seek_fn = [](void* cookie, int64_t offset) -> int64_t {
+    return std::fseek(static_cast<std::FILE*>(cookie), offset, SEEK_SET) == 0 ? offset : int64_t{MPV_ERROR_GENERIC};
+  };
+  info->size_fn = [](void* cookie) -> int64_t {
+    auto* f = static_cast<std::FILE*>(cookie);
+    const long at = std::ftell(f);
+    std::fseek(f, 0, SEEK_END);
+    const long size = std::ftell(f);
+    std::fseek(f, at, SEEK_SET);
+    return size;
+  };
+  info->close_fn = [](void* cookie) { std::fclose(static_cast<std::FILE*>(cookie)); };
+  return 0;
+}
+}  // namespace
+
+TEST_F(MpvEngineTest, AProtocolOfTheProgramsOwnPlaysTheLocalFilesItClaims) {
+  MpvEngine::OwnProtocol own;
+  own.scheme = QStringLiteral("qvtest");
+  own.claims = [](const QString& path) { return path.endsWith(QLatin1String(".qvt")); };
+  own.open = &OpenQvt;
+  ASSERT_TRUE(engine.addOwnProtocol(own));
+  EXPECT_FALSE(engine.addOwnProtocol(own));  // once only
+  MpvEngine::OwnProtocol http = own;
+  http.scheme = QStringLiteral("http");
+  EXPECT_FALSE(engine.addOwnProtocol(http));
+
+  const QString file = Media(QStringLiteral("tone.qvt"));
+  WriteWav(file, 0.6);
+  engine.setURL(file);
+  ASSERT_TRUE(WaitForState(MediaEngine::Playing));
+  EXPECT_EQ(engine.mpvPath(), QStringLiteral("qvtest://") + file);
+  ASSERT_TRUE(WaitForState(MediaEngine::Stopped));
+
+  // Naming the protocol in a target does not reach it.
+  const int loads = engine.loadRequests();
+  engine.setURL(QStringLiteral("qvtest://") + file);
+  ASSERT_TRUE(WaitForState(MediaEngine::Stopped));
+  EXPECT_EQ(engine.loadRequests(), loads);
+}
+
+namespace {
+// Serves one WAV over HTTP from a thread of its own: the head of it at once, the rest after a
+// pause.
+class StallingHttpServer {
+ public:
+  StallingHttpServer(QByteArray body, qsizetype headBytes, int stallMs)
+      : body_(std::move(body)), head_(headBytes), stallMs_(stallMs) {
+    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener_, 4) != 0 ||
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+      return;
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~StallingHttpServer() {
+    stopping_ = true;
+    ::shutdown(listener_, SHUT_RDWR);
+    if (thread_.joinable()) thread_.join();
+    ::close(listener_);
+  }
+  QString Url() const { return QStringLiteral("http://127.0.0.1:%1/tone.wav").arg(port_); }
+  std::atomic<int> requests{0};
+
+ private:
+  void Serve() {
+    while (!stopping_) {
+      const int client = ::accept(listener_, nullptr, nullptr);
+      if (client < 0) return;
+      QByteArray request;
+      char buffer[1024];
+      while (!request.contains("\r\n\r\n")) {
+        const ssize_t got = ::recv(client, buffer, sizeof buffer, 0);
+        if (got <= 0) break;
+        request.append(buffer, got);
+      }
+      ++requests;
+      const QByteArray header = "HTTP/1.1 200 OK\r\nContent-Type: audio/x-wav\r\nContent-Length: " +
+                                QByteArray::number(body_.size()) + "\r\nConnection: close\r\n\r\n";
+      Send(client, header);
+      Send(client, body_.left(head_));
+      for (int waited = 0; waited < stallMs_ && !stopping_; waited += 10) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      Send(client, body_.mid(head_));
+      ::close(client);
+    }
+  }
+  static void Send(int client, const QByteArray& bytes) {
+    for (qsizetype sent = 0; sent < bytes.size();) {
+      const ssize_t n = ::send(client, bytes.constData() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+      if (n <= 0) return;
+      sent += n;
+    }
+  }
+
+  QByteArray body_;
+  qsizetype head_;
+  int stallMs_;
+  int listener_ = -1;
+  quint16 port_ = 0;
+  std::atomic<bool> stopping_{false};
+  std::thread thread_;
+};
+
+// Matroska audio starts playing on its headers; a WAV stream is probed for seconds first.
+QByteArray MatroskaAudio(double seconds) {
+  const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+  if (ffmpeg.isEmpty()) return {};
+  const QString path = QDir(TestHome()).filePath(QStringLiteral("stream.mka"));
+  QProcess process;
+  process.start(ffmpeg, {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
+                         QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=d=%1:r=22050").arg(seconds),
+                         QStringLiteral("-c:a"), QStringLiteral("pcm_s16le"), path});
+  if (!process.waitForFinished(20000) || process.exitCode() != 0) return {};
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+}  // namespace
+
+TEST_F(MpvEngineTest, AStreamThatWaitsForDataIsBuffering) {
+  const QByteArray audio = MatroskaAudio(2.5);
+  if (audio.isEmpty()) GTEST_SKIP() << "ffmpeg could not make the test stream";
+  // About half a second of it at once, then nothing for 1.5 s.
+  StallingHttpServer server(audio, audio.size() / 5, 1500);
+  engine.setURL(server.Url());
+  EXPECT_EQ(engine.playState(), MediaEngine::Transitioning);
+  ASSERT_TRUE(WaitForState(MediaEngine::Playing));
+  ASSERT_TRUE(WaitForState(MediaEngine::Buffering));
+  const double waitedAt = engine.currentPosition();
+  EXPECT_GT(waitedAt, 0.2);
+  EXPECT_LT(waitedAt, 0.8);
+  ASSERT_TRUE(WaitForState(MediaEngine::Playing));
+  ASSERT_TRUE(WaitForState(MediaEngine::Stopped));
+  EXPECT_EQ(server.requests, 1);
+  EXPECT_EQ(states, (std::vector<int>{MediaEngine::Transitioning, MediaEngine::Playing, MediaEngine::Buffering,
+                                      MediaEngine::Playing, MediaEngine::Stopped}));
+}
