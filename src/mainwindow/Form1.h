@@ -105,6 +105,7 @@ class Form1 : public LoadableWindow {
   void Dir1_Click();
   void Dir1_KeyPress(int keyAscii);
   void Dir1_GotFocus();
+  void File1_Listed();
   void Command1_Click();
   void File1_DblClick();
   void File1_KeyPress(int keyAscii);
@@ -175,6 +176,7 @@ class Form1 : public LoadableWindow {
 
   Form1Services services_;
   bool playbackMessageOpen_ = false;
+  bool selectFirstFileWhenListed_ = false;
 };
 
 // The initial values of the shared state, in their order.

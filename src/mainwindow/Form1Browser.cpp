@@ -30,7 +30,15 @@ void Form1::Drive1_GotFocus() { Dir1->show(); }
 
 void Form1::Dir1_Change() {
   File1->SetPath(Dir1->Path());
+  // A slow folder is listed in the background: its first file is selected when it arrives.
+  selectFirstFileWhenListed_ = File1->Pending();
   if (File1->ListCount() >= 1) File1->SetListIndex(0);
+}
+
+void Form1::File1_Listed() {
+  if (!selectFirstFileWhenListed_) return;
+  selectFirstFileWhenListed_ = false;
+  if (File1->ListCount() >= 1 && File1->ListIndex() < 0) File1->SetListIndex(0);
 }
 
 void Form1::Dir1_Click() {}

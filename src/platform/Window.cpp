@@ -32,7 +32,10 @@ bool FormWidget::event(QEvent* event) {
   return QWidget::event(event);
 }
 
-LoadableWindow::~LoadableWindow() { delete widget_.data(); }
+LoadableWindow::~LoadableWindow() {
+  delete widget_.data();
+  delete unloaded_.data();
+}
 
 void LoadableWindow::Load() {
   if (IsLoaded()) return;
@@ -47,7 +50,17 @@ void LoadableWindow::Unload() {
   FormWidget* widget = widget_.data();
   widget_.clear();
   if (widget) {
+    // Deleted once control is back in the event loop (this may run inside one of its events);
+    // until then none of its controls or timers may reach the handlers any more.
     widget->hide();
+    widget->blockSignals(true);
+    for (QObject* child : widget->findChildren<QObject*>()) child->blockSignals(true);
+    widget->onResize = nullptr;
+    widget->onActivate = nullptr;
+    widget->onClose = nullptr;
+    widget->onKeyPreview = nullptr;
+    delete unloaded_.data();
+    unloaded_ = widget;
     widget->deleteLater();
   }
   unloading_ = false;

@@ -53,5 +53,6 @@ class LoadableWindow {
 
  private:
   QPointer<FormWidget> widget_;
+  QPointer<FormWidget> unloaded_;  // unloaded, waiting for its deferred deletion
   bool unloading_ = false;
 };

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
 
 #include "platform/BrowserLists.h"
 #include "platform/Controls.h"
@@ -146,4 +148,19 @@ TEST_F(BrowserTest, FocusShowsTheNextList) {
   EXPECT_TRUE(Visible(form->Dir1));
   form->Dir1_GotFocus();
   EXPECT_TRUE(Visible(form->File1));
+}
+
+TEST_F(BrowserTest, ASlowFolderSelectsItsFirstFileWhenItsListingArrives) {
+  QDir(media.path()).mkdir("slow");
+  WriteWav(media.filePath("slow/late.wav"), 0.1);
+  const QString slow = QDir(media.filePath("slow")).absolutePath();
+  std::atomic<bool> hold{true};
+  SetFolderReadHook([&](const QString& folder) {
+    while (hold && folder == slow) QThread::msleep(5);
+  });
+  ASSERT_TRUE(form->Dir1->SetPath(slow));
+  EXPECT_EQ(form->File1->FileName(), "");  // not listed yet: the window did not wait for it
+  hold = false;
+  EXPECT_TRUE(WaitUntil([&] { return form->File1->FileName() == "late.wav"; }, 5000));
+  SetFolderReadHook({});
 }

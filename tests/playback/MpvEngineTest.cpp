@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QThread>
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "playback/EngineTarget.h"
 #include "playback/MpvEngine.h"
 #include "support/TestSupport.h"
 
@@ -40,7 +41,9 @@ class MpvEngineTest : public testing::Test {
     return WaitUntil([&] { return engine.playState() == state; }, ms);
   }
   // The states reported from `from` on.
-  std::vector<int> StatesSince(size_t from) const { return {states.begin() + std::min(from, states.size()), states.end()}; }
+  std::vector<int> StatesSince(size_t from) const {
+    return {states.begin() + std::min(from, states.size()), states.end()};
+  }
 
   MpvEngine engine;
   std::vector<int> states;
@@ -74,7 +77,8 @@ TEST_F(MpvEngineTest, RelativePathsAreTakenAgainstTheWorkingFolder) {
   engine.setURL(QStringLiteral("rel.wav"));
   QDir::setCurrent(before);
   ASSERT_TRUE(WaitForState(MediaEngine::Playing));
-  EXPECT_EQ(QFileInfo(engine.mpvPath()).canonicalFilePath(), QFileInfo(Media(QStringLiteral("rel.wav"))).canonicalFilePath());
+  EXPECT_EQ(QFileInfo(engine.mpvPath()).canonicalFilePath(),
+            QFileInfo(Media(QStringLiteral("rel.wav"))).canonicalFilePath());
   EXPECT_EQ(engine.URL(), QStringLiteral("rel.wav"));
 }
 
@@ -188,6 +192,15 @@ TEST_F(MpvEngineTest, FilesThatCannotBeOpenedEndStopped) {
         << target.toStdString();
   }
   EXPECT_EQ(engine.loadRequests(), 3);  // these were handed over, and failed there
+}
+
+TEST_F(MpvEngineTest, ACdTrackWithoutADiscEndsStopped) {
+  // With a drive libmpv fails on the missing disc; without one nothing is opened.
+  engine.setURL(QStringLiteral("wmpcd://0/05"));
+  EXPECT_EQ(engine.playState(), MediaEngine::Transitioning);
+  ASSERT_TRUE(WaitForState(MediaEngine::Stopped, 15000));
+  EXPECT_EQ(states, (std::vector<int>{MediaEngine::Transitioning, MediaEngine::Stopped}));
+  EXPECT_EQ(engine.loadRequests(), FirstOpticalDrive().isEmpty() ? 0 : 1);
 }
 
 TEST_F(MpvEngineTest, RefusedTargetsOpenNothing) {
@@ -355,7 +368,8 @@ class StallingHttpServer {
                                 QByteArray::number(body_.size()) + "\r\nConnection: close\r\n\r\n";
       Send(client, header);
       Send(client, body_.left(head_));
-      for (int waited = 0; waited < stallMs_ && !stopping_; waited += 10) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      for (int waited = 0; waited < stallMs_ && !stopping_; waited += 10)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
       Send(client, body_.mid(head_));
       ::close(client);
     }
@@ -383,8 +397,9 @@ QByteArray MatroskaAudio(double seconds) {
   if (ffmpeg.isEmpty()) return {};
   const QString path = QDir(TestHome()).filePath(QStringLiteral("stream.mka"));
   QProcess process;
-  process.start(ffmpeg, {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
-                         QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=d=%1:r=22050").arg(seconds),
+  process.start(ffmpeg, {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
+                         QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                         QStringLiteral("sine=d=%1:r=22050").arg(seconds),
                          QStringLiteral("-c:a"), QStringLiteral("pcm_s16le"), path});
   if (!process.waitForFinished(20000) || process.exitCode() != 0) return {};
   QFile f(path);
