@@ -175,7 +175,6 @@ class Form1 : public LoadableWindow {
   void FileStart(bool byDoubleClick);
 
   Form1Services services_;
-  bool playbackMessageOpen_ = false;
   bool selectFirstFileWhenListed_ = false;
 };
 
