@@ -46,11 +46,8 @@ void Form1::TickNowPlayingName() {
 
 void Form1::ShowNowPlayingName() {
   Module.NowPlayingName = NameAfterLastSeparator(Engine().URL());
-  // A file name is shown as written, never taken for markup.
-  for (Label* l : {Label3, Label4}) {
-    l->setTextFormat(Qt::PlainText);
-    l->setText(Module.NowPlayingName);
-  }
+  Label3->setText(Module.NowPlayingName);
+  Label4->setText(Module.NowPlayingName);
 }
 
 bool Form1::TickColourRamp() {

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <algorithm>
 
 #include "platform/Controls.h"
 
@@ -78,9 +79,22 @@ void GraphicalButton::paintEvent(QPaintEvent*) {
   painter.setPen(sunken ? back.lighter(160) : back.darker(170));
   painter.drawLine(0, height() - 1, width() - 1, height() - 1);
   painter.drawLine(width() - 1, 0, width() - 1, height() - 1);
-  option.palette.setColor(QPalette::ButtonText, ColorFromPacked(ForeColor(this)));
-  if (!isEnabled()) option.palette.setColor(QPalette::ButtonText, back.darker(200));
-  painter.drawControl(QStyle::CE_PushButtonLabel, option);
+  QPalette palette = option.palette;
+  palette.setColor(QPalette::ButtonText,
+                   isEnabled() ? ColorFromPacked(ForeColor(this)) : back.darker(200));
+  // A caption wider than the button wraps onto more lines, centred, as the old buttons did; where
+  // the lines would not fit the height it stays on one line.
+  const QRect area = rect().adjusted(2, 1, -2, -1);
+  int flags = Qt::AlignCenter;
+  flags |= style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this) ? Qt::TextShowMnemonic
+                                                                            : Qt::TextHideMnemonic;
+  const QFontMetrics metrics = fontMetrics();
+  const int lines = std::max(
+      1, metrics.boundingRect(area, flags | Qt::TextWordWrap, text()).height() /
+             std::max(1, metrics.lineSpacing()));
+  if ((lines - 1) * metrics.lineSpacing() + metrics.ascent() <= height()) flags |= Qt::TextWordWrap;
+  painter.setFont(font());
+  style()->drawItemText(&painter, area, flags, palette, true, text(), QPalette::ButtonText);
   if (hasFocus()) {
     QStyleOptionFocusRect focus;
     focus.initFrom(this);
