@@ -6,7 +6,9 @@
 
 void SetUpApplication(QApplication& app) {
   app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-  QFont font(QStringLiteral("Sans Serif"));
+  // Liberation Sans has the widths the designed places were made for; the usual default sans
+  // font is wider and overflows the captions.
+  QFont font(QStringLiteral("Liberation Sans"));
   font.setStyleHint(QFont::SansSerif);
   font.setPointSizeF(8);
   app.setFont(font);
