@@ -1,5 +1,6 @@
 // The folder and file lists, and the worker that reads folders for them.
 #include "platform/BrowserLists.h"
+#include "platform/Widgets.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -139,26 +140,6 @@ EntryType TypeOf(int folderFd, const dirent& entry) {
   if (S_ISDIR(st.st_mode)) return EntryType::Folder;
   if (S_ISREG(st.st_mode)) return EntryType::File;
   return EntryType::Other;
-}
-
-// The old controls' key codes: Enter 13, Esc 27, Backspace 8, otherwise the typed character;
-// -1 for keys that type nothing (arrows, function keys, Delete).
-int KeyAscii(const QKeyEvent& event) {
-  switch (event.key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      return 13;
-    case Qt::Key_Escape:
-      return 27;
-    case Qt::Key_Backspace:
-      return 8;
-    case Qt::Key_Delete:
-      return -1;
-    default:
-      break;
-  }
-  const QString text = event.text();
-  return text.isEmpty() ? -1 : text.at(0).unicode();
 }
 
 enum class ListedEntries { Folders, Files };
@@ -371,8 +352,8 @@ void FolderList::Open(QListWidgetItem* entry) {
 }
 
 void FolderList::keyPressEvent(QKeyEvent* event) {
-  const int key = KeyAscii(*event);
-  if (key >= 0) {
+  const int key = KeyAscii(event);
+  if (key > 0) {
     const QPointer<FolderList> alive(this);
     emit KeyPress(key);
     if (!alive) return;  // the handler closed the window
@@ -480,8 +461,8 @@ void FileList::SelectionChanged() {
 }
 
 void FileList::keyPressEvent(QKeyEvent* event) {
-  const int key = KeyAscii(*event);
-  if (key >= 0) {
+  const int key = KeyAscii(event);
+  if (key > 0) {
     const QPointer<FileList> alive(this);
     emit KeyPress(key);
     if (!alive) return;  // the handler closed the window

@@ -20,6 +20,8 @@ int KeyAscii(const QKeyEvent* event) {
       return 8;
     case Qt::Key_Tab:
       return 9;
+    case Qt::Key_Delete:
+      return 0;
     default:
       break;
   }

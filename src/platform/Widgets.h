@@ -47,5 +47,6 @@ class GraphicalButton : public QPushButton {
 };
 
 // The key code of a key press as the old toolkit's KeyPress reported it (Enter 13, Esc 27,
-// Backspace 8, otherwise the character), or 0 for keys that give no character.
+// Backspace 8, otherwise the character), or 0 for keys that type nothing (arrows, function keys,
+// Delete).
 int KeyAscii(const QKeyEvent* event);

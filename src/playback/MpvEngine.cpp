@@ -176,15 +176,8 @@ void MpvEngine::setEnabled(bool enabled) {
 }
 
 void MpvEngine::stop() {
-  itemActive_ = false;
-  itemLoaded_ = false;
-  holdPosition_ = false;
-  seekOnLoad_.reset();
-  timePos_ = 0;
-  setState(Stopped);
   command({"stop"}, Tag(Request::Other, 0));
-  if (video_) video_->setItemActive(false);
-  emit transportChanged();
+  itemEnded();
 }
 
 double MpvEngine::currentPosition() const {
