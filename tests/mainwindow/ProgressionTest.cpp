@@ -87,6 +87,9 @@ struct ModeRow {
   AtEnd atEnd;
 };
 
+// Names the row in test output instead of dumping its bytes.
+void PrintTo(const ModeRow& row, std::ostream* os) { *os << row.name; }
+
 class SummaryByMode : public ProgressionFixture, public testing::WithParamInterface<ModeRow> {};
 
 const int S = MediaEngine::Stopped, U = MediaEngine::Undefined, B = MediaEngine::Buffering,
