@@ -8,12 +8,16 @@ FormWidget::FormWidget(QWidget* parent) : QWidget(parent) {}
 
 void FormWidget::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  frameMargins_ = frameGeometry().size() - size();
   if (onResize) onResize();
 }
 
 void FormWidget::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && isActiveWindow() && onActivate) onActivate();
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    NoticeFrameChange();
+    if (onActivate) onActivate();
+  }
 }
 
 void FormWidget::closeEvent(QCloseEvent* event) {
@@ -22,7 +26,15 @@ void FormWidget::closeEvent(QCloseEvent* event) {
   if (onClose) onClose();
 }
 
+void FormWidget::NoticeFrameChange() {
+  const QSize margins = frameGeometry().size() - size();
+  if (margins == frameMargins_) return;
+  frameMargins_ = margins;
+  if (onResize) onResize();
+}
+
 bool FormWidget::event(QEvent* event) {
+  if (event->type() == QEvent::Move || event->type() == QEvent::Show) NoticeFrameChange();
   if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
     // Key preview: the window sees key presses before its controls.
     if (event->type() == QEvent::KeyPress && onKeyPreview &&

@@ -22,6 +22,12 @@ class FormWidget : public QWidget {
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool event(QEvent* event) override;
+
+ private:
+  void NoticeFrameChange();
+  // The decorations' size last seen: a window manager adds its frame after the window is first
+  // sized, which changes the outer size without a resize of the client area.
+  QSize frameMargins_;
 };
 
 // A window of the program: loaded while its widget exists. The object itself lives for the whole
