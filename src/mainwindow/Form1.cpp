@@ -19,6 +19,7 @@
 #include "platform/Widgets.h"
 #include "playback/MediaEngine.h"
 #include "playback/MediaPlayer1.h"
+#include "skins/Form2.h"
 
 namespace {
 const QString kFirstRunMessage = QStringLiteral("Application is starting for the first time.");
@@ -38,9 +39,11 @@ long SystemColor(QPalette::ColorRole role) {
 }
 }  // namespace
 
-Form1::Form1(Form1Services services) : services_(std::move(services)) {}
+Form1::Form1(Form1Services services) : services_(std::move(services)) {
+  ChangeSkinWindow().SetMainWindow(this);
+}
 
-Form1::~Form1() = default;
+Form1::~Form1() { ChangeSkinWindow().ForgetMainWindow(this); }
 
 void SetInitialValues() {
   Module1& m = Module;

@@ -153,7 +153,7 @@ class Form1 : public LoadableWindow {
   void TickNowPlayingLabels();
   void TickTitleBar();
   void TickColourCounter();
-  void TickAutomaticSkinChange();
+  bool TickAutomaticSkinChange();  // false: a skin failed to load, the tick ends there
   void TickABSwitchVisibility();
   void TickABLoop();
   // Names what the engine plays in NowPlayingName, Label3 and Label4.

@@ -8,6 +8,7 @@
 #include "app/Module1.h"
 #include "mainwindow/CentreSkinPicture.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/MediaPlayerLayout.h"
 #include "mainwindow/StartupHooks.h"
 #include "platform/BrowserLists.h"
 #include "platform/Controls.h"
@@ -90,13 +91,7 @@ void Form1::Form_Activate() {
       for (QWidget* c : EveryControl()) SetVisible(c, false);
       for (QWidget* c : QList<QWidget*>{Check4, Command2, Image1}) SetVisible(c, true);
     } else {
-      for (QWidget* c : EveryControl()) SetVisible(c, true);
-      for (QWidget* c : QList<QWidget*>{Text1, Command3, Command4, Command5, Command8, Command2})
-        SetVisible(c, false);
-      SetVisible(Command14, Module.ABButtonShown == 1);
-      SetBackColor(Drive1, RGB(250, 150, 150));
-      SetBackColor(File1, RGB(250, 150, 150));
-      SetBackColor(Dir1, RGB(250, 150, 150));
+      ShowMediaPlayerLayout(*this);
     }
   }
   if (!Visible(Check4)) {

@@ -4,13 +4,16 @@
 #include <QPushButton>
 
 #include "app/Module1.h"
+#include "dialogs/ClsComDlg.h"
 #include "mainwindow/Form1.h"
 #include "platform/BrowserLists.h"
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
+#include "platform/ProgramFolder.h"
 #include "platform/Widgets.h"
 #include "playback/MediaEngine.h"
 #include "playlist/Playlist.h"
+#include "playlist/PlaylistFile.h"
 
 namespace {
 const QString kPlaylistFull = QStringLiteral("Maximun files possible is 50");
@@ -131,8 +134,57 @@ void Form1::List1_KeyPress(int keyAscii) {
   List1->SetListIndex(select);
 }
 
-// Saving and loading playlist files come with the playlist-file feature; until then the buttons
-// do nothing and a playlist named on the command line cannot be read.
-void Form1::Command17_Click() {}
-void Form1::Command18_Click() {}
-bool Form1::LoadCommandLinePlaylist(const QString&) { return false; }
+namespace {
+// The two filters differ by one blank before "(*.m3u)"; both are shown as written.
+const QString kSavePlaylistFilter =
+    QStringLiteral("Playlist Files (*.pla)|*.pla|Playlist Files(*.m3u)|*.m3u");
+const QString kOpenPlaylistFilter =
+    QStringLiteral("Playlist Files (*.pla)|*.pla|Playlist Files (*.m3u)|*.m3u");
+
+QString PlaylistDialogFolder() {
+  const QString folder = ProgramFolder();
+  return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+// Puts what was read in place of the list; a file with more entries than fit says so once.
+void ShowReadPlaylist(Form1& f, const PlaylistFileContent& content) {
+  ReplacePlaylistEntries(Module, content.entries);
+  f.List1->clear();
+  for (int i = 0; i < Module.PlaylistCount; ++i) f.List1->addItem(PlaylistNameAt(Module, i));
+  if (content.entriesLeftOut > 0) MsgBox(kPlaylistFull);
+}
+}  // namespace
+
+void Form1::Command17_Click() {
+  ClsComDlg dialog;
+  dialog.SetFilter(kSavePlaylistFilter);
+  dialog.SetDialogTitle(QStringLiteral(" Save Playlist "));
+  dialog.SetInitDir(PlaylistDialogFolder());
+  dialog.ShowSave(Widget());
+  // A cancelled dialog gives no name and writes nothing; write errors end silently.
+  WritePlaylistFile(dialog.FileName(), Module);
+}
+
+void Form1::Command18_Click() {
+  ClsComDlg dialog;
+  dialog.SetFilter(kOpenPlaylistFilter);
+  dialog.SetDialogTitle(QStringLiteral(" Open Playlist "));
+  dialog.SetInitDir(PlaylistDialogFolder());
+  dialog.ShowOpen(Widget());
+  const QString path = dialog.FileName();
+  if (path.isEmpty()) return;
+  // The file is read before the list is touched: a choice that cannot be read leaves the list
+  // whole instead of emptied under an old count.
+  const std::optional<PlaylistFileContent> content =
+      ReadPlaylistFile(path, DialectForChosenFile(path));
+  if (!content) return;
+  ShowReadPlaylist(*this, *content);
+}
+
+bool Form1::LoadCommandLinePlaylist(const QString& path) {
+  const std::optional<PlaylistFileContent> content =
+      ReadPlaylistFile(path, PlaylistDialect::CommandLine);
+  if (!content) return false;
+  ShowReadPlaylist(*this, *content);
+  return true;
+}

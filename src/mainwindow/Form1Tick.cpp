@@ -15,6 +15,7 @@
 #include "platform/Widgets.h"
 #include "playback/MediaEngine.h"
 #include "playback/MediaPlayer1.h"
+#include "skins/AutoSkinChange.h"
 
 void Form1::Timer1_Timer() {
   if (!IsLoaded()) return;
@@ -28,7 +29,7 @@ void Form1::Timer1_Timer() {
     TickTitleBar();
   }
   TickColourCounter();
-  TickAutomaticSkinChange();
+  if (!TickAutomaticSkinChange()) return;
   TickABSwitchVisibility();
   TickABLoop();
 }
@@ -111,8 +112,10 @@ void Form1::TickTitleBar() {
 
 void Form1::TickColourCounter() { RampCounterStep(Module.ColorStep); }
 
-// Runs once the automatic skin change is built.
-void Form1::TickAutomaticSkinChange() {}
+bool Form1::TickAutomaticSkinChange() {
+  MainWindowBackground background(*this);
+  return AutomaticSkinChangeTick(Module, background);
+}
 
 void Form1::TickABSwitchVisibility() { SetVisible(Check5, Visible(MediaPlayer1)); }
 

@@ -315,15 +315,6 @@ TEST_F(PlaylistCommandsTest, SwitchingShuffleWithThePlaylistOffOnlyArmsAndResets
   EXPECT_EQ(Module.ShufflePlayed[0], kShuffleFree);
 }
 
-TEST_F(PlaylistCommandsTest, SaveAndLoadDoNothingYet) {
-  OpenWithEntries(2, 2);
-  form->Command17_Click();
-  form->Command18_Click();
-  EXPECT_EQ(Items(), (QStringList{Name(0), Name(1)}));
-  EXPECT_TRUE(CapturedTexts().isEmpty());
-  EXPECT_FALSE(form->LoadCommandLinePlaylist(media.filePath("x.pla")));
-}
-
 TEST_F(PlaylistCommandsTest, DamagedStateKeepsTheCommandsInsideTheArrays) {
   OpenWithEntries(3, 3);
   // More list items than entry slots.

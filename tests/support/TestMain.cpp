@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/Module1.h"
+#include "dialogs/ClsComDlg.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
@@ -31,6 +32,12 @@ class FreshStateListener : public testing::EmptyTestEventListener {
     SetRandomSource(nullptr);
     SeedRandom(1);
     SetClock(nullptr);
+    // A real dialog would wait for a user that never comes: unless a test answers them, the
+    // standard dialogs are cancelled at once.
+    SetFileDialogRunner([](const FileDialogRequest&) { return std::optional<QString>(); });
+    SetColorDialogRunner(
+        [](const ColorDialogRequest&, CustomColors&) { return std::optional<uint32_t>(); });
+    SetFontDialogRunner([](const FontDialogRequest&) { return std::optional<ChosenFont>(); });
   }
   void OnTestEnd(const testing::TestInfo&) override {
     QApplication::processEvents();

@@ -1,0 +1,81 @@
+#include "playlist/PlaylistFile.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+#include "app/Module1.h"
+#include "platform/ProgramFolder.h"
+#include "platform/TextFile.h"
+
+namespace {
+constexpr int kPathSlots = static_cast<int>(std::tuple_size_v<decltype(Module1::PlaylistPaths)>);
+constexpr int kNameSlots = static_cast<int>(std::tuple_size_v<decltype(Module1::PlaylistNames)>);
+// Far more than any playlist of 50 entries needs, even with long comments; a bigger file is a
+// wrongly chosen media file, and reading it whole would stall the window.
+constexpr qint64 kLargestPlaylistFile = 16 * 1024 * 1024;
+
+bool IsEntryLine(const QString& line, PlaylistDialect dialect) {
+  if (line.isEmpty()) return false;
+  return dialect != PlaylistDialect::M3u || !line.startsWith(QLatin1Char('#'));
+}
+
+// A line that ends in the separator names no file; listing it under nothing would leave the list
+// out of step with the targets, so it is listed under the whole line.
+QString EntryName(const QString& line) {
+  const QString name = NameAfterLastSeparator(line);
+  return name.isEmpty() ? line : name;
+}
+}  // namespace
+
+PlaylistDialect DialectForChosenFile(const QString& path) {
+  return path.endsWith(QLatin1String("pla"), Qt::CaseSensitive) ? PlaylistDialect::Pla
+                                                                : PlaylistDialect::M3u;
+}
+
+PlaylistFileContent ParsePlaylistLines(const QStringList& lines, PlaylistDialect dialect) {
+  PlaylistFileContent content;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    QString line = lines[i];
+    // Files saved as UTF-8 by other players often start with a byte-order mark; it is no part
+    // of the first line (an "#EXTM3U" behind it would otherwise become an entry).
+    if (i == 0 && line.startsWith(QChar(0xFEFF))) line.remove(0, 1);
+    if (!IsEntryLine(line, dialect)) continue;
+    if (content.entries.size() >= kPlaylistCapacity) {
+      ++content.entriesLeftOut;
+      continue;
+    }
+    content.entries.append({EntryName(line), line});
+  }
+  return content;
+}
+
+std::optional<PlaylistFileContent> ReadPlaylistFile(const QString& path, PlaylistDialect dialect) {
+  // Only a regular file: a device or a pipe could be read without end.
+  const QFileInfo info(path);
+  if (path.isEmpty() || !info.isFile() || info.size() > kLargestPlaylistFile) return std::nullopt;
+  const std::optional<QStringList> lines = ReadTextLines(path);
+  if (!lines) return std::nullopt;
+  return ParsePlaylistLines(*lines, dialect);
+}
+
+QStringList PlaylistFileLines(const Module1& m) {
+  QStringList lines;
+  for (int i = 0; i < kPlaylistCapacity; ++i) {
+    if (m.PlaylistPaths[i].isEmpty()) break;
+    lines.append(m.PlaylistPaths[i]);
+  }
+  return lines;
+}
+
+bool WritePlaylistFile(const QString& path, const Module1& m) {
+  if (path.isEmpty()) return false;
+  // Written beside and renamed over the old file, so a failed write keeps the earlier list.
+  return WriteTextLines(path, PlaylistFileLines(m), true);
+}
+
+void ReplacePlaylistEntries(Module1& m, const QList<PlaylistFile>& entries) {
+  const int n = static_cast<int>(std::min<qsizetype>(entries.size(), kPlaylistCapacity));
+  for (int i = 0; i < kPathSlots; ++i) m.PlaylistPaths[i] = i < n ? entries[i].target : QString();
+  for (int i = 0; i < kNameSlots; ++i) m.PlaylistNames[i] = i < n ? entries[i].name : QString();
+  m.PlaylistCount = n;
+}

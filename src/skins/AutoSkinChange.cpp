@@ -1,0 +1,74 @@
+#include "skins/AutoSkinChange.h"
+
+#include <algorithm>
+
+#include "app/Module1.h"
+#include "mainwindow/Form1.h"
+#include "platform/Controls.h"
+#include "platform/PictureBox.h"
+#include "platform/Random.h"
+#include "skins/SkinList.h"
+
+namespace {
+// Shows the next skin; false when its picture could not be loaded.
+bool ChangeSkin(Module1& m, SkinBackground& background) {
+  Settings& s = m.settings;
+  s.SkinTickCount = 0;
+  m.AutoSkinCount = CountSkins(s);
+  Randomize();
+  if (s.SkinDisplayModeCopyIs(0)) background.SetStretch(false);
+  if (s.SkinDisplayModeCopyIs(1)) {
+    if (m.BackgroundWidth) background.SetWidth(*m.BackgroundWidth);
+    background.SetStretch(true);
+  }
+  // A negative index read from a damaged file wraps like one past the end.
+  int rotation = s.SkinRotationIndex.Int();
+  if (rotation >= m.AutoSkinCount || rotation < 0) {
+    rotation = 0;
+    s.SkinRotationIndex = 0;
+  }
+  if (!s.SkinPaths[static_cast<size_t>(rotation)].isEmpty()) {
+    background.SetVisible(false);
+    const double r1 = Rnd();
+    const double r2 = Rnd();
+    const double r3 = Rnd();
+    background.SetBackColor(RGB(static_cast<int>(150 * r1), static_cast<int>(150 * r2),
+                                static_cast<int>(150 * r3)));
+    int slot = rotation;
+    if (s.ShuffleSkins == 1) {
+      slot = std::clamp(static_cast<int>(m.AutoSkinCount * Rnd()), 0, kMostSkins - 1);
+    }
+    if (!background.LoadPicture(s.SkinPaths[static_cast<size_t>(slot)])) return false;
+    if (s.SkinDisplayMode == 2)
+      background.CentrePicture();
+    else
+      background.PlaceAtTopLeft();
+  }
+  background.SetVisible(true);
+  s.SkinRotationIndex = rotation + 1;
+  return true;
+}
+}  // namespace
+
+bool AutomaticSkinChangeTick(Module1& m, SkinBackground& background) {
+  Settings& s = m.settings;
+  if (s.AutoChangeSkin != 1) return true;
+  if (s.SkinTickCount.Number() > s.SkinIntervalTicks.Number()) {
+    if (!ChangeSkin(m, background)) return false;
+  }
+  s.SkinTickCount = s.SkinTickCount.Number() + 1;
+  return true;
+}
+
+void MainWindowBackground::SetStretch(bool on) { form_.Image1->SetStretch(on); }
+void MainWindowBackground::SetWidth(double twips) { form_.Image1->SetWidth(twips); }
+void MainWindowBackground::SetVisible(bool visible) { ::SetVisible(form_.Image1, visible); }
+void MainWindowBackground::SetBackColor(long packed) { ::SetBackColor(form_.Widget(), packed); }
+bool MainWindowBackground::LoadPicture(const QString& path) {
+  return form_.Image1->LoadPicture(path);
+}
+void MainWindowBackground::CentrePicture() { form_.CentreSkinPicture(); }
+void MainWindowBackground::PlaceAtTopLeft() {
+  form_.Image1->SetTop(0);
+  form_.Image1->SetLeft(0);
+}

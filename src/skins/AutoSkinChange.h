@@ -1,0 +1,41 @@
+#pragma once
+#include <QString>
+
+class Form1;
+struct Module1;
+
+// What the automatic skin change does to the main window's background.
+class SkinBackground {
+ public:
+  virtual ~SkinBackground() = default;
+  virtual void SetStretch(bool on) = 0;
+  virtual void SetWidth(double twips) = 0;
+  virtual void SetVisible(bool visible) = 0;
+  virtual void SetBackColor(long packed) = 0;
+  // False when the picture cannot be loaded; the previous one stays.
+  virtual bool LoadPicture(const QString& path) = 0;
+  virtual void CentrePicture() = 0;
+  virtual void PlaceAtTopLeft() = 0;
+};
+
+// One tick of the automatic skin change: counts the tick and, once the interval has passed,
+// shows the next skin (in list order or at random) on a new random back colour. False when a
+// picture failed to load: the rest of that tick is skipped, the counter is not advanced, and the
+// same slot is tried at the next change.
+bool AutomaticSkinChangeTick(Module1& m, SkinBackground& background);
+
+// The main window's Image1 and back colour.
+class MainWindowBackground final : public SkinBackground {
+ public:
+  explicit MainWindowBackground(Form1& form) : form_(form) {}
+  void SetStretch(bool on) override;
+  void SetWidth(double twips) override;
+  void SetVisible(bool visible) override;
+  void SetBackColor(long packed) override;
+  bool LoadPicture(const QString& path) override;
+  void CentrePicture() override;
+  void PlaceAtTopLeft() override;
+
+ private:
+  Form1& form_;
+};

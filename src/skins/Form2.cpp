@@ -1,0 +1,600 @@
+#include "skins/Form2.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRadialGradient>
+#include <QStorageInfo>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
+
+#include "app/Module1.h"
+#include "mainwindow/Form1.h"
+#include "platform/BrowserLists.h"
+#include "platform/Controls.h"
+#include "platform/MessageBox.h"
+#include "platform/PictureBox.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Random.h"
+#include "platform/Widgets.h"
+#include "skins/SkinList.h"
+
+namespace {
+const QString kPicturePattern = QStringLiteral("*.jpg;*.bmp;*.gif");
+const QString kListFullMessage = QStringLiteral("Maximun skins possible is 80");
+const QString kDriveMessage =
+    QStringLiteral("The program is unable to access the drive. May be the media is not in the drive.");
+const QString kDriveRoot = QStringLiteral("/");
+
+constexpr double kNarrowWidth = 4755;
+constexpr double kWideWidth = 7620;
+constexpr double kDesignedHeight = 5595;
+constexpr double kPreviewWidth = 2535;
+constexpr double kPreviewHeight = 1935;
+constexpr int kEnter = 13;
+constexpr int kEscape = 27;
+
+// A rectangle of the window's graphical layer: an outline or a solid fill.
+class Shape : public QWidget {
+ public:
+  Shape(QWidget* parent, QColor color, int borderPixels, bool filled)
+      : QWidget(parent), color_(color), border_(borderPixels), filled_(filled) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    if (filled_) {
+      p.fillRect(rect(), color_);
+      return;
+    }
+    // The border lies inside the shape's bounds, as the old toolkit drew it.
+    const QRect r = rect();
+    p.fillRect(QRect(r.left(), r.top(), r.width(), border_), color_);
+    p.fillRect(QRect(r.left(), r.bottom() - border_ + 1, r.width(), border_), color_);
+    p.fillRect(QRect(r.left(), r.top(), border_, r.height()), color_);
+    p.fillRect(QRect(r.right() - border_ + 1, r.top(), border_, r.height()), color_);
+  }
+
+ private:
+  QColor color_;
+  int border_;
+  bool filled_;
+};
+
+// The slideshow thumbnail, which answers double clicks.
+class ThumbnailBox : public PictureBox {
+ public:
+  explicit ThumbnailBox(QWidget* parent) : PictureBox(parent) {}
+  std::function<void()> onDblClick;
+
+ protected:
+  void mouseDoubleClickEvent(QMouseEvent* event) override {
+    PictureBox::mouseDoubleClickEvent(event);
+    if (onDblClick) onDblClick();
+  }
+};
+
+// The window's own background: a soft evening sky, drawn once.
+QPixmap BackgroundPicture(QSize size) {
+  QPixmap picture(size);
+  QPainter p(&picture);
+  QLinearGradient sky(0, 0, size.width() * 0.4, size.height());
+  sky.setColorAt(0, QColor(70, 110, 170));
+  sky.setColorAt(0.55, QColor(200, 150, 170));
+  sky.setColorAt(1, QColor(250, 200, 140));
+  p.fillRect(picture.rect(), sky);
+  QRadialGradient sun(QPointF(size.width() * 0.8, size.height() * 0.85), size.height() * 0.5);
+  sun.setColorAt(0, QColor(255, 240, 200, 160));
+  sun.setColorAt(1, QColor(255, 240, 200, 0));
+  p.fillRect(picture.rect(), sun);
+  return picture;
+}
+
+QFont NamedFont(const QString& family, double points) {
+  QFont font(family);
+  font.setPointSizeF(points);
+  return font;
+}
+
+// The box shows exactly the settings' "1"; anything else is unticked, as the tick reads it.
+int BoxValueFor(const SettingValue& setting) { return setting == 1 ? 1 : 0; }
+}  // namespace
+
+Form2& ChangeSkinWindow() {
+  // Lives for the whole run; only its widget comes and goes with loading.
+  static Form2* window = new Form2;
+  return *window;
+}
+
+void Form2::ForgetMainWindow(Form1* form) {
+  if (mainWindow_ != form) return;
+  mainWindow_ = nullptr;
+  Unload();
+}
+
+FormWidget* Form2::Build() {
+  auto* window = new FormWidget;
+  window->setWindowTitle(QStringLiteral("Change Skin"));
+  // A fixed tool-window border without minimise and maximise buttons.
+  window->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint);
+  window->setWindowIcon(QIcon(QStringLiteral(":/icons/quarveline.png")));
+  const QSize full(PixelsFromTwips(kWideWidth), PixelsFromTwips(kDesignedHeight));
+  QPalette palette = window->palette();
+  palette.setBrush(QPalette::Window, QBrush(BackgroundPicture(full)));
+  window->setPalette(palette);
+  window->setAutoFillBackground(true);
+  window->move(PixelsFromTwips(1995), PixelsFromTwips(1335));
+  // The designed height is the client area here: the bottom row of controls must stay in view.
+  window->setFixedHeight(PixelsFromTwips(kDesignedHeight));
+  width_ = kWideWidth;
+  window->setFixedWidth(full.width());
+  BuildControls(window);
+  ConnectEvents();
+  window->onClose = [this] { Unload(); };
+  return window;
+}
+
+void Form2::BuildControls(FormWidget* w) {
+  auto label = [w](const QString& caption, double l, double t, double wd, double h) {
+    auto* lb = new Label(w);
+    lb->setText(caption);
+    PlaceInTwips(lb, l, t, wd, h);
+    lb->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return lb;
+  };
+  auto button = [w](const QString& caption, double l, double t, double wd, double h, long back) {
+    auto* b = new GraphicalButton(caption, w);
+    PlaceInTwips(b, l, t, wd, h);
+    SetBackColor(b, back);
+    return b;
+  };
+  auto check = [w](const QString& caption, double l, double t, double wd, double h, long back) {
+    auto* c = new QCheckBox(caption, w);
+    PlaceInTwips(c, l, t, wd, h);
+    c->setAutoFillBackground(true);
+    SetBackColor(c, back);
+    return c;
+  };
+  auto combo = [w](const QStringList& items, double l, double t, double wd, double h, long back) {
+    auto* c = new QComboBox(w);
+    c->addItems(items);
+    // Nothing chosen until the load step chooses: choosing item 0 then is a change too.
+    c->setCurrentIndex(-1);
+    PlaceInTwips(c, l, t, wd, h);
+    SetBackColor(c, back);
+    return c;
+  };
+
+  // The graphical layer, bottom first: the preview under its frame, then the labels.
+  Image1 = new PictureBox(w);
+  Image1->Move(360, 3240, kPreviewWidth, kPreviewHeight);
+  Image1->SetStretch(true);
+  Shape4 = new Shape(w, Qt::black, 1, true);
+  PlaceInTwips(Shape4, 240, 3150, 135, 1960);
+  Shape3 = new Shape(w, Qt::black, 1, true);
+  PlaceInTwips(Shape3, 260, 3150, 2600, 135);
+  Shape2 = new Shape(w, Qt::black, 1, false);
+  PlaceInTwips(Shape2, 360, 3240, kPreviewWidth, kPreviewHeight);
+  Shape1 = new Shape(w, ColorFromPacked(RGB(255, 192, 128)), 5, false);
+  PlaceInTwips(Shape1, 360, 3240, kPreviewWidth, kPreviewHeight);
+
+  auto* thumbnail = new ThumbnailBox(w);
+  thumbnail->onDblClick = [this] { Image2_DblClick(); };
+  Image2 = thumbnail;
+  Image2->Move(6000, 4800, 1095, 735);
+  Image2->SetStretch(true);
+  Label3 = label(QStringLiteral("Display Mode"), 3000, 3240, 1095, 255);
+  Label1 = label(QStringLiteral("  After Every"), 4800, 840, 975, 255);
+  Label1->setAutoFillBackground(true);
+  Label2 = label(QStringLiteral("Total Number of Pictures "), 4680, 4460, 2775, 255);
+  Label2->setFrameShape(QFrame::Box);
+  Label2->setAutoFillBackground(true);
+  Label4 = label(QString(), 7200, 5280, 255, 255);
+  Label5 = label(QStringLiteral(" h    f f   e"), 5040, 5280, 735, 255);
+  Label5->setAutoFillBackground(true);
+  SetBackColor(Label5, RGB(255, 192, 192));
+  SetForeColor(Label5, RGB(255, 0, 0));
+  // Above Label5: its letters fill the gaps of Label5's caption to spell the shuffle box's name.
+  Label6 = label(QStringLiteral("    u     l"), 5040, 5280, 615, 255);
+  SetForeColor(Label6, RGB(0, 0, 255));
+
+  Drive1 = new DriveList(w);
+  PlaceInTwips(Drive1, 360, 120, 3255, 315);
+  SetBackColor(Drive1, RGB(192, 192, 255));
+  Dir1 = new FolderList(w);
+  PlaceInTwips(Dir1, 360, 480, 3255, 1440);
+  File1 = new FileList(w);
+  PlaceInTwips(File1, 360, 1920, 2565, 1200);
+  File1->SetPattern(kPicturePattern);
+  // The browser opens on the working directory.
+  const QString start = QDir::currentPath();
+  Drive1->SetDrive(QStorageInfo(start).rootPath());
+  Dir1->SetPath(start);
+  File1->SetPath(start);
+
+  Command1 = button(QStringLiteral("A&pply"), 3000, 2280, 1335, 495, RGB(0, 192, 192));
+  Combo2 = combo({QStringLiteral("None"), QStringLiteral("Stretch"),
+                  QStringLiteral("Centre (Maintain Ratio)")},
+                 2950, 3480, 1690, 315, RGB(192, 255, 192));
+  Check4 = check(QStringLiteral("A&nimate Preview"), 360, 5280, 1455, 255, RGB(192, 192, 255));
+  Check4->setFont(NamedFont(QStringLiteral("Arial Narrow"), 8.25));
+  Command2 = button(QStringLiteral("A&dvanced"), 3000, 5280, 1215, 255, RGB(0, 192, 192));
+  Check2 = check(QStringLiteral("A&utomatically change skin"), 4800, 240, 2415, 495,
+                 RGB(192, 192, 255));
+  Combo1 = combo({QStringLiteral("5 secs"), QStringLiteral("30 secs"), QStringLiteral("2 mins"),
+                  QStringLiteral("5 mins"), QStringLiteral("10 mins"), QStringLiteral("20 mins")},
+                 5880, 840, 1095, 315, RGB(255, 224, 192));
+  SetForeColor(Combo1, RGB(0, 0, 255));
+  Command3 = button(QStringLiteral("Add to Skin &List"), 4680, 1200, 1335, 375, RGB(128, 128, 255));
+  Command5 = button(QStringLiteral("Add All &Files"), 6120, 1200, 1335, 375, RGB(128, 128, 255));
+  List1 = new ListBox(w);
+  PlaceInTwips(List1, 4680, 1680, 2775, 2790);
+  SetForeColor(List1, RGB(0, 0, 0));
+  Command4 = button(QStringLiteral("Clear L&ist"), 4680, 4800, 1215, 375, RGB(255, 128, 128));
+  Check3 = check(QStringLiteral("&S"), 4680, 5280, 375, 255, RGB(255, 192, 192));
+
+  // The labels are windowless in the design: every windowed control lies above them.
+  for (QWidget* l : QList<QWidget*>{Label3, Label1, Label2, Label4, Label6, Label5}) l->lower();
+  for (QWidget* g : QList<QWidget*>{Shape1, Shape2, Shape3, Shape4, Image2, Image1}) g->lower();
+
+  Timer1 = new QTimer(w);
+  Timer1->setInterval(5);
+}
+
+void Form2::ConnectEvents() {
+  // The old toolkit ran change handlers on changes made by code too: connect to the changes.
+  QObject::connect(Check2, &QCheckBox::toggled, [this] { Check2_Click(); });
+  QObject::connect(Check3, &QCheckBox::toggled, [this] { Check3_Click(); });
+  QObject::connect(Check4, &QCheckBox::toggled, [this] { Check4_Click(); });
+  QObject::connect(Combo1, &QComboBox::currentIndexChanged, [this] { Combo1_Click(); });
+  QObject::connect(Combo2, &QComboBox::currentIndexChanged, [this] { Combo2_Click(); });
+  QObject::connect(Command1, &QPushButton::clicked, [this] { Command1_Click(); });
+  QObject::connect(Command2, &QPushButton::clicked, [this] { Command2_Click(); });
+  QObject::connect(Command3, &QPushButton::clicked, [this] { Command3_Click(); });
+  QObject::connect(Command4, &QPushButton::clicked, [this] { Command4_Click(); });
+  QObject::connect(Command5, &QPushButton::clicked, [this] { Command5_Click(); });
+  QObject::connect(Drive1, &DriveList::Change, [this] { Drive1_Change(); });
+  QObject::connect(Dir1, &FolderList::Change, [this] { Dir1_Change(); });
+  QObject::connect(Dir1, &FolderList::Click, [this] { Dir1_Click(); });
+  QObject::connect(Dir1, &FolderList::KeyPress, [this](int k) { Dir1_KeyPress(k); });
+  QObject::connect(File1, &FileList::Click, [this] { File1_Click(); });
+  QObject::connect(File1, &FileList::DblClick, [this] { File1_DblClick(); });
+  QObject::connect(File1, &FileList::KeyPress, [this](int k) { File1_KeyPress(k); });
+  QObject::connect(File1, &FileList::Listed, [this] { File1_Listed(); });
+  QObject::connect(List1, &ListBox::KeyPress, [this](int k) { List1_KeyPress(k); });
+  // A click on an item, or a selection made by code, as the old list's Click.
+  QObject::connect(List1, &QListWidget::itemClicked, [this] { List1_Click(); });
+  QObject::connect(List1, &QListWidget::currentRowChanged, [this](int row) {
+    if (row >= 0) List1_Click();
+  });
+  QObject::connect(Timer1, &QTimer::timeout, [this] { Timer1_Timer(); });
+}
+
+void Form2::Form_Load() {
+  Settings& s = Module.settings;
+  t = 0;
+  SetValue(Check4, BoxValueFor(s.AnimatePreview));
+  picmove = 0;
+  SetValue(Check2, BoxValueFor(s.AutoChangeSkin));
+  SetValue(Check3, BoxValueFor(s.ShuffleSkins));
+  const int interval = s.SkinIntervalIndex.Int();
+  if (interval >= 0 && interval < Combo1->count()) Combo1->setCurrentIndex(interval);
+  SetWidth(kNarrowWidth);
+  SetBackColor(Dir1, RGB(180, 280, 200));
+  SetBackColor(File1, RGB(180, 280, 200));
+  SetBackColor(Label2, RGB(180, 280, 200));
+  SetBackColor(List1, static_cast<long>(s.SkinListColor.Number()));
+  const int mode = s.SkinDisplayMode.Int();
+  if (mode >= 0 && mode < Combo2->count()) Combo2->setCurrentIndex(mode);
+  for (int i = 0; i < kMostSkins; ++i)
+    if (!s.SkinPaths[static_cast<size_t>(i)].isEmpty())
+      List1->addItem(s.SkinListTexts[static_cast<size_t>(i)]);
+  if (timerRuns_) Timer1->start();
+}
+
+void Form2::SetWidth(double twips) {
+  FormWidget* w = Widget();
+  if (!w) return;
+  width_ = twips;
+  // The width is the outer one: the side borders take their part of it.
+  const int frame = w->frameGeometry().width() - w->width();
+  w->setFixedWidth(std::max(PixelsFromTwips(twips) - frame, 1));
+}
+
+QString Form2::SelectedFilePath() const {
+  const QString name = File1->FileName();
+  return name.isEmpty() ? QString() : JoinPath(File1->Path(), name);
+}
+
+// ---- the skin list ----
+
+void Form2::AddSkinEntry() {
+  Settings& s = Module.settings;
+  const SkinEntry entry = SkinEntryFor(File1->Path(), File1->FileName());
+  if (AddSkin(s, entry))
+    List1->addItem(entry.text);
+  else
+    MsgBox(kListFullMessage);
+}
+
+void Form2::UpdateSkinListColor() {
+  if (!IsLoaded()) return;
+  ct = List1->count();
+  Module.settings.SkinListColor = SkinListColorFor(ct);
+  SetBackColor(List1, SkinListColorFor(ct));
+}
+
+void Form2::Command3_Click() {
+  if (File1->FileName().isEmpty()) return;
+  AddSkinEntry();
+  UpdateSkinListColor();
+}
+
+void Form2::Command5_Click() {
+  Settings& s = Module.settings;
+  Module.AddingAllSkins = 1;
+  const QString folder = File1->Path();
+  for (int k = 0; k < File1->ListCount(); ++k) {
+    File1->SetListIndex(k);  // previews each picture in turn
+    if (SkinEntryCount(s) >= kMostSkins) {
+      MsgBox(kListFullMessage);
+      break;
+    }
+    const SkinEntry entry = SkinEntryFor(folder, File1->FileName());
+    if (AddSkin(s, entry)) List1->addItem(entry.text);
+  }
+  UpdateSkinListColor();
+  Module.AddingAllSkins = 0;
+}
+
+void Form2::Command4_Click() {
+  ClearSkins(Module.settings);
+  List1->clear();
+  ct = List1->count();
+  SetBackColor(List1, RGB(180, 280, 200));
+  Module.settings.SkinListColor = RGB(180, 280, 200);
+}
+
+void Form2::List1_KeyPress(int keyAscii) {
+  if (keyAscii != kEscape) return;
+  const int selected = List1->ListIndex();
+  if (selected < 0) return;
+  DeleteSkin(Module.settings, selected);
+  delete List1->takeItem(selected);
+  // The entry that moved into the place, or the new last one; an emptied list selects nothing.
+  const int remaining = List1->count();
+  List1->SetListIndex(selected < remaining ? selected : remaining - 1);
+}
+
+// ---- options ----
+
+void Form2::Combo1_Click() {
+  const int index = Combo1->currentIndex();
+  if (index < 0) return;
+  Module.settings.SkinIntervalIndex = index;
+  Module.settings.SkinIntervalTicks = SkinIntervalTicksFor(index);
+}
+
+void Form2::Combo2_Click() {
+  const int index = Combo2->currentIndex();
+  if (index < 0) return;
+  Module.settings.SkinDisplayMode = index;
+  Module.settings.SkinDisplayModeCopy = index;
+  if (mainWindow_ && mainWindow_->Widget()) mainWindow_->Widget()->update();
+}
+
+void Form2::Check2_Click() {
+  Module.settings.AutoChangeSkin = Value(Check2);
+  Command1->setEnabled(Value(Check2) != 1);
+}
+
+void Form2::Check3_Click() { Module.settings.ShuffleSkins = Value(Check3); }
+
+void Form2::Check4_Click() { Module.settings.AnimatePreview = Value(Check4); }
+
+void Form2::Command2_Click() { SetWidth(kWideWidth); }
+
+// ---- browser ----
+
+void Form2::Drive1_Change() {
+  if (!Dir1->SetPath(Drive1->Drive())) {
+    MsgBox(kDriveMessage);
+    Drive1->SetDrive(kDriveRoot);  // raises this event again, for the root
+  }
+}
+
+void Form2::Dir1_Change() {
+  File1->SetPath(Dir1->Path());
+  // A slow folder is listed in the background: its first file is selected when it arrives.
+  selectFirstFileWhenListed_ = File1->Pending();
+  if (File1->ListCount() >= 1) File1->SetListIndex(0);
+}
+
+void Form2::File1_Listed() {
+  if (!selectFirstFileWhenListed_) return;
+  selectFirstFileWhenListed_ = false;
+  if (File1->ListCount() >= 1 && File1->ListIndex() < 0) File1->SetListIndex(0);
+}
+
+void Form2::Dir1_Click() { File1->SetPath(Dir1->Path()); }
+
+void Form2::Dir1_KeyPress(int keyAscii) {
+  File1->SetPath(Dir1->Path());
+  if (keyAscii == kEnter) {
+    const QString highlighted = Dir1->HighlightedPath();
+    if (!highlighted.isEmpty()) Dir1->SetPath(highlighted);
+  }
+}
+
+void Form2::File1_DblClick() {
+  if (Value(Check2) == 1) {
+    if (File1->FileName().isEmpty()) return;
+    AddSkinEntry();
+    UpdateSkinListColor();
+  } else {
+    Command1_Click();
+  }
+}
+
+void Form2::File1_KeyPress(int keyAscii) {
+  if (keyAscii != kEnter) return;
+  const Settings& s = Module.settings;
+  if (s.AutoChangeSkin == 0) {
+    ShortApply();
+  } else if (s.AutoChangeSkin == 1 && !File1->FileName().isEmpty()) {
+    AddSkinEntry();
+    UpdateSkinListColor();
+  }
+}
+
+// ---- preview, slideshow and the tick ----
+
+void Form2::File1_Click() {
+  Randomize();
+  if (Module.settings.AnimatePreview == 1) {
+    picmove = static_cast<int>(3 * Rnd());
+    if (picmove == 1) Image1->SetWidth(0);
+    if (picmove == 2) Image1->SetHeight(0);
+    if (picmove == 0) {
+      Image1->SetWidth(0);
+      Image1->SetHeight(0);
+    }
+  } else {
+    picmove = 4;
+    Image1->SetWidth(kPreviewWidth);
+    Image1->SetHeight(kPreviewHeight);
+  }
+  // A file that cannot be loaded leaves the previous picture.
+  Image1->LoadPicture(JoinPath(File1->Path(), File1->FileName()));
+}
+
+void Form2::Timer1_Timer() {
+  if (!IsLoaded()) return;
+  Module1& m = Module;
+  if (m.AddingAllSkins == 0) {
+    if (m.PreviewStepCounter <= 10) {
+      ++m.PreviewStepCounter;
+    } else {
+      m.PreviewStepCounter = 0;
+      if (!SlideshowStep()) return;  // the rest of the tick is skipped
+    }
+  }
+  Label2->setText(QStringLiteral("Total Number of Picture(s) = ") + QString::number(List1->count()));
+  if (m.AddingAllSkins == 0) {
+    if (t > 140) {
+      t = 0;
+      Randomize();
+      const double r1 = Rnd();
+      const double r2 = Rnd();
+      const double r3 = Rnd();
+      SetBackColor(Check2, RGB(static_cast<int>(255 * r1), static_cast<int>(155 * r2) + 100,
+                               static_cast<int>(255 * r3)));
+    } else {
+      AnimationStep();
+      ++t;
+    }
+  }
+}
+
+bool Form2::SlideshowStep() {
+  Module1& m = Module;
+  const int n = List1->count();
+  if (n == 0) {
+    Image2->ClearPicture();
+    Label4->setText(QString());
+    return true;
+  }
+  if (m.PreviewSkinIndex >= n || m.PreviewSkinIndex < 0) m.PreviewSkinIndex = 0;
+  int slot = m.PreviewSkinIndex;
+  if (Value(Check3) == 1) {
+    Randomize();
+    slot = static_cast<int>(n * Rnd());
+  }
+  // A list item always has its slot; the guard keeps a damaged state inside the arrays.
+  slot = std::clamp(slot, 0, kMostSkins);
+  const QString& path = m.settings.SkinPaths[static_cast<size_t>(slot)];
+  // Loading the empty name clears the picture.
+  if (path.isEmpty())
+    Image2->ClearPicture();
+  else if (!Image2->LoadPicture(path))
+    return false;
+  Label4->setText(QString::number(slot + 1));
+  ++m.PreviewSkinIndex;
+  return true;
+}
+
+void Form2::AnimationStep() {
+  const double w = Image1->Width();
+  const double h = Image1->Height();
+  if (picmove == 1) {
+    if (w < 2495) {
+      Image1->SetHeight(1935);
+      Image1->SetWidth(w + 230);
+    }
+  } else if (picmove == 2) {
+    if (h < 1935) {
+      Image1->SetWidth(2535);
+      Image1->SetHeight(h + 215);
+    }
+  } else if (picmove == 0) {
+    if (h < 1925) {
+      Image1->SetWidth(w + 280);
+      Image1->SetHeight(h + 215);
+    }
+  }
+}
+
+void Form2::List1_Click() {
+  SetVisible(Image2, true);
+  SetVisible(Label4, true);
+}
+
+void Form2::Image2_DblClick() {
+  SetVisible(Image2, false);
+  SetVisible(Label4, false);
+}
+
+// ---- applying a skin ----
+
+void Form2::Command1_Click() {
+  Module1& m = Module;
+  m.SkinApplied = 1;
+  m.settings.SkinDisplayModeCopy = Combo2->currentIndex();
+  const QString path = SelectedFilePath();
+  if (!path.isEmpty()) m.AppliedSkinPath = path;
+  if (mainWindow_ && mainWindow_->IsLoaded()) {
+    if (m.settings.SkinDisplayMode == 2) {
+      mainWindow_->CentreSkinPicture();
+    } else {
+      mainWindow_->Image1->SetTop(0);
+      mainWindow_->Image1->SetLeft(0);
+    }
+  }
+  m.SkinWindowRaised = 0;
+  if (!mainWindow_) return;
+  mainWindow_->Show();
+  if (!mainWindow_->Widget()) return;
+  mainWindow_->Widget()->update();
+  const double r1 = Rnd();
+  const double r2 = Rnd();
+  const double r3 = Rnd();
+  SetBackColor(mainWindow_->Widget(), RGB(static_cast<int>(150 * r1), static_cast<int>(150 * r2),
+                                          static_cast<int>(150 * r3)));
+}
+
+void Form2::ShortApply() {
+  Module1& m = Module;
+  m.SkinApplied = 1;
+  m.settings.SkinDisplayModeCopy = Combo2->currentIndex();
+  const QString path = SelectedFilePath();
+  if (!path.isEmpty()) m.AppliedSkinPath = path;
+  m.SkinWindowRaised = 0;
+  if (mainWindow_) mainWindow_->Show();
+}

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "app/Module1.h"
+#include "playlist/PlaylistFile.h"
+#include "support/TestSupport.h"
+
+namespace {
+QStringList Targets(const PlaylistFileContent& c) {
+  QStringList t;
+  for (const PlaylistFile& e : c.entries) t.append(e.target);
+  return t;
+}
+QStringList Names(const PlaylistFileContent& c) {
+  QStringList n;
+  for (const PlaylistFile& e : c.entries) n.append(e.name);
+  return n;
+}
+
+class PlaylistFileOnDisk : public testing::Test {
+ protected:
+  QString Write(const QString& name, const QByteArray& bytes) {
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return path;
+  }
+  static QByteArray Bytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+  }
+  void Fill(const QStringList& targets) {
+    for (int i = 0; i < targets.size(); ++i) Module.PlaylistPaths[i] = targets[i];
+    Module.PlaylistCount = static_cast<int>(targets.size());
+  }
+  QTemporaryDir dir;
+};
+
+TEST(PlaylistDialect, IsPlaExactlyWhenTheNameEndsInLowerCasePla) {
+  const std::pair<const char*, PlaylistDialect> cases[] = {
+      {"/music/list.pla", PlaylistDialect::Pla}, {"/music/LIST.PLA", PlaylistDialect::M3u},
+      {"/music/list.Pla", PlaylistDialect::M3u}, {"/music/list.m3u", PlaylistDialect::M3u},
+      {"/music/listpla", PlaylistDialect::Pla},  {"pla", PlaylistDialect::Pla},
+      {"/music/list", PlaylistDialect::M3u},     {"", PlaylistDialect::M3u},
+  };
+  for (const auto& [path, dialect] : cases)
+    EXPECT_EQ(DialectForChosenFile(QString::fromUtf8(path)), dialect) << path;
+}
+
+TEST(PlaylistLines, HashLinesAreDirectivesOnlyInM3u) {
+  const QStringList lines = {QStringLiteral("#EXTM3U"), QStringLiteral("#EXTINF:200,Song"),
+                             QStringLiteral("/music/song.mp3")};
+  const PlaylistFileContent m3u = ParsePlaylistLines(lines, PlaylistDialect::M3u);
+  EXPECT_EQ(Targets(m3u), QStringList{QStringLiteral("/music/song.mp3")});
+  EXPECT_EQ(Names(m3u), QStringList{QStringLiteral("song.mp3")});
+  for (PlaylistDialect d : {PlaylistDialect::Pla, PlaylistDialect::CommandLine}) {
+    const PlaylistFileContent all = ParsePlaylistLines(lines, d);
+    EXPECT_EQ(Targets(all), lines);
+    EXPECT_EQ(Names(all),
+              (QStringList{QStringLiteral("#EXTM3U"), QStringLiteral("#EXTINF:200,Song"),
+                           QStringLiteral("song.mp3")}));
+  }
+}
+
+TEST(PlaylistLines, TargetsAreKeptAsReadAndNamedAfterTheLastSeparator) {
+  struct Case {
+    QString line;
+    QString name;
+  };
+  const Case cases[] = {
+      {QStringLiteral("/music/a b/song.mp3"), QStringLiteral("song.mp3")},
+      {QStringLiteral("wmpcd://0/05"), QStringLiteral("wmpcd://0/05")},
+      {QStringLiteral("https://radio.example/live/stream"),
+       QStringLiteral("https://radio.example/live/stream")},
+      {QStringLiteral("relative/song.ogg"), QStringLiteral("song.ogg")},
+      {QStringLiteral("song.ogg"), QStringLiteral("song.ogg")},
+      {QStringLiteral("  padded.mp3 "), QStringLiteral("  padded.mp3 ")},
+      // No name after the separator: listed under the whole line, so the list stays in step.
+      {QStringLiteral("/music/album/"), QStringLiteral("/music/album/")},
+      {QStringLiteral("/"), QStringLiteral("/")},
+  };
+  for (const Case& c : cases) {
+    const PlaylistFileContent content = ParsePlaylistLines({c.line}, PlaylistDialect::Pla);
+    ASSERT_EQ(content.entries.size(), 1) << c.line.toStdString();
+    EXPECT_EQ(content.entries[0].target, c.line);
+    EXPECT_EQ(content.entries[0].name, c.name) << c.line.toStdString();
+  }
+}
+
+TEST(PlaylistLines, BlankLinesTakeNoSlotInAnyDialect) {
+  const QStringList lines = {QString(), QStringLiteral("/a/1.mp3"), QString(),
+                             QString(), QStringLiteral("/a/2.mp3"), QString()};
+  for (PlaylistDialect d :
+       {PlaylistDialect::Pla, PlaylistDialect::M3u, PlaylistDialect::CommandLine})
+    EXPECT_EQ(Targets(ParsePlaylistLines(lines, d)),
+              (QStringList{QStringLiteral("/a/1.mp3"), QStringLiteral("/a/2.mp3")}));
+}
+
+TEST(PlaylistLines, AByteOrderMarkIsNoPartOfTheFirstLine) {
+  const QStringList lines = {QChar(0xFEFF) + QStringLiteral("#EXTM3U"), QStringLiteral("/a/1.mp3")};
+  EXPECT_EQ(Targets(ParsePlaylistLines(lines, PlaylistDialect::M3u)),
+            QStringList{QStringLiteral("/a/1.mp3")});
+  const QStringList plain = {QChar(0xFEFF) + QStringLiteral("/a/0.mp3")};
+  EXPECT_EQ(Targets(ParsePlaylistLines(plain, PlaylistDialect::Pla)),
+            QStringList{QStringLiteral("/a/0.mp3")});
+}
+
+TEST(PlaylistLines, MoreThanFiftyEntriesKeepTheFirstFiftyAndCountTheRest) {
+  QStringList lines;
+  for (int i = 0; i < 60; ++i) {
+    lines.append(QStringLiteral("#EXTINF:1,x"));
+    lines.append(QStringLiteral("/a/%1.mp3").arg(i));
+  }
+  const PlaylistFileContent m3u = ParsePlaylistLines(lines, PlaylistDialect::M3u);
+  ASSERT_EQ(m3u.entries.size(), 50);
+  EXPECT_EQ(m3u.entries.last().target, QStringLiteral("/a/49.mp3"));
+  EXPECT_EQ(m3u.entriesLeftOut, 10);
+  EXPECT_EQ(ParsePlaylistLines(lines.mid(0, 100), PlaylistDialect::M3u).entriesLeftOut, 0);
+  EXPECT_EQ(ParsePlaylistLines(lines, PlaylistDialect::Pla).entriesLeftOut, 70);
+}
+
+TEST_F(PlaylistFileOnDisk, ReadsEveryLineEnd) {
+  const QString path =
+      Write(QStringLiteral("mixed.pla"), "/a/1.mp3\r\n/a/2.mp3\r/a/3.mp3\n/a/4.mp3");
+  const std::optional<PlaylistFileContent> content = ReadPlaylistFile(path, PlaylistDialect::Pla);
+  ASSERT_TRUE(content);
+  EXPECT_EQ(Targets(*content),
+            (QStringList{QStringLiteral("/a/1.mp3"), QStringLiteral("/a/2.mp3"),
+                         QStringLiteral("/a/3.mp3"), QStringLiteral("/a/4.mp3")}));
+}
+
+TEST_F(PlaylistFileOnDisk, WhatCannotBeReadAsAFileGivesNothing) {
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.pla")));
+  const QString cases[] = {QString(), dir.filePath(QStringLiteral("missing.pla")),
+                           dir.filePath(QStringLiteral("folder.pla")), QStringLiteral("/dev/zero")};
+  for (const QString& path : cases)
+    EXPECT_FALSE(ReadPlaylistFile(path, PlaylistDialect::Pla)) << path.toStdString();
+  // An empty file is a playlist without entries.
+  const std::optional<PlaylistFileContent> empty =
+      ReadPlaylistFile(Write(QStringLiteral("empty.pla"), ""), PlaylistDialect::Pla);
+  ASSERT_TRUE(empty);
+  EXPECT_TRUE(empty->entries.isEmpty());
+}
+
+TEST_F(PlaylistFileOnDisk, AFileFarTooBigForAPlaylistIsNotRead) {
+  const QString path = dir.filePath(QStringLiteral("movie.m3u"));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(f.resize(64LL * 1024 * 1024));  // sparse: no real disk use
+  f.close();
+  EXPECT_FALSE(ReadPlaylistFile(path, PlaylistDialect::M3u));
+}
+
+TEST_F(PlaylistFileOnDisk, WritesEachTargetWithCrLfUpToTheFirstEmptySlot) {
+  Fill({QStringLiteral("/a/1.mp3"), QStringLiteral("wmpcd://0/05"),
+        QStringLiteral("#not a comment")});
+  Module.PlaylistPaths[4] = QStringLiteral("/beyond/the/gap.mp3");
+  const QString path = dir.filePath(QStringLiteral("out.m3u"));
+  ASSERT_TRUE(WritePlaylistFile(path, Module));
+  EXPECT_EQ(Bytes(path), QByteArray("/a/1.mp3\r\nwmpcd://0/05\r\n#not a comment\r\n"));
+}
+
+TEST_F(PlaylistFileOnDisk, AFullListWritesFiftyLines) {
+  QStringList targets;
+  for (int i = 0; i < 50; ++i) targets.append(QStringLiteral("/a/%1.mp3").arg(i));
+  Fill(targets);
+  const QString path = dir.filePath(QStringLiteral("full.pla"));
+  ASSERT_TRUE(WritePlaylistFile(path, Module));
+  EXPECT_EQ(Bytes(path).count("\r\n"), 50);
+}
+
+TEST_F(PlaylistFileOnDisk, AnEmptyPlaylistEmptiesAnExistingFile) {
+  const QString path = Write(QStringLiteral("old.pla"), "/old/1.mp3\r\n");
+  ASSERT_TRUE(WritePlaylistFile(path, Module));
+  EXPECT_EQ(Bytes(path), QByteArray());
+}
+
+TEST_F(PlaylistFileOnDisk, AFailedWriteKeepsTheEarlierContent) {
+  Fill({QStringLiteral("/a/1.mp3")});
+  EXPECT_FALSE(WritePlaylistFile(QString(), Module));
+  EXPECT_FALSE(WritePlaylistFile(dir.filePath(QStringLiteral("no/such/folder.pla")), Module));
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("taken.pla")));
+  EXPECT_FALSE(WritePlaylistFile(dir.filePath(QStringLiteral("taken.pla")), Module));
+  EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("taken.pla"))).isDir());
+}
+
+TEST_F(PlaylistFileOnDisk, WrittenListsReadBackUnchanged) {
+  const QStringList targets = {QStringLiteral("/música/çà/ü.mp3"), QStringLiteral("/a/#1.mp3"),
+                               QStringLiteral("relative.wav")};
+  Fill(targets);
+  const QString path = dir.filePath(QStringLiteral("round.pla"));
+  ASSERT_TRUE(WritePlaylistFile(path, Module));
+  const std::optional<PlaylistFileContent> content = ReadPlaylistFile(path, PlaylistDialect::Pla);
+  ASSERT_TRUE(content);
+  EXPECT_EQ(Targets(*content), targets);
+}
+
+TEST(PlaylistReplace, PutsTheEntriesInPlaceOfTheWholeList) {
+  for (int i = 0; i < 51; ++i) Module.PlaylistPaths[i] = QStringLiteral("/old/%1").arg(i);
+  for (int i = 0; i < 52; ++i) Module.PlaylistNames[i] = QStringLiteral("old%1").arg(i);
+  Module.PlaylistCount = 50;
+  Module.PlaylistNext = 5;
+  Module.PlaylistCurrent = 4;
+  Module.ShufflePlayed[0] = 3;
+
+  ReplacePlaylistEntries(Module, {{QStringLiteral("a"), QStringLiteral("/n/a")},
+                                  {QStringLiteral("b"), QStringLiteral("/n/b")}});
+  EXPECT_EQ(Module.PlaylistCount, 2);
+  EXPECT_EQ(Module.PlaylistPaths[1], QStringLiteral("/n/b"));
+  EXPECT_EQ(Module.PlaylistNames[1], QStringLiteral("b"));
+  for (int i = 2; i < 51; ++i) EXPECT_TRUE(Module.PlaylistPaths[i].isEmpty()) << i;
+  for (int i = 2; i < 52; ++i) EXPECT_TRUE(Module.PlaylistNames[i].isEmpty()) << i;
+  EXPECT_EQ(Module.PlaylistNext, 5);
+  EXPECT_EQ(Module.PlaylistCurrent, 4);
+  EXPECT_EQ(Module.ShufflePlayed[0], 3);
+}
+
+TEST(PlaylistReplace, NeverWritesBeyondTheArrays) {
+  QList<PlaylistFile> many;
+  for (int i = 0; i < 70; ++i)
+    many.append({QStringLiteral("n%1").arg(i), QStringLiteral("/t/%1").arg(i)});
+  ReplacePlaylistEntries(Module, many);
+  EXPECT_EQ(Module.PlaylistCount, 50);
+  EXPECT_EQ(Module.PlaylistPaths[49], QStringLiteral("/t/49"));
+  EXPECT_TRUE(Module.PlaylistPaths[50].isEmpty());
+  EXPECT_TRUE(Module.PlaylistNames[50].isEmpty());
+}
+}  // namespace
