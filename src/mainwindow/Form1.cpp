@@ -240,6 +240,10 @@ QList<QWidget*> Form1::EveryControl() const {
           Label3,    Label4,    Label2,    Label6,   Label1,   Label5, Image1};
 }
 
+QList<QWidget*> Form1::PlaylistControls() const {
+  return {Command6, Command9, Label1, Command7, List1, Check3, Label5, Label6, Command17, Command18};
+}
+
 void Form1::ConnectEvents() {
   // The old toolkit ran change handlers on changes made by code too: connect to toggled.
   QObject::connect(Check1, &QCheckBox::toggled, [] {});

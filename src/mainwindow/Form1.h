@@ -81,6 +81,8 @@ class Form1 : public LoadableWindow {
 
   // Every control that can be shown or hidden (all but the timer).
   QList<QWidget*> EveryControl() const;
+  // The ten controls that switching the playlist on shows, in the order they are shown.
+  QList<QWidget*> PlaylistControls() const;
 
   // ---- start-up and shut-down ----
   void Form_Unload();

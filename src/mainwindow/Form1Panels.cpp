@@ -26,9 +26,8 @@ void Form1::Command4_Click() { Toggle(File1); }
 void Form1::Command8_Click() {
   // Only visibility: the playlist stays on or off, and List1 keeps its enabled state.
   const bool show = Module.PlaylistPanelShown != 1;
-  for (QWidget* c : QList<QWidget*>{Check2, Command6, Command9, Label1, Command7, List1, Check3,
-                                    Label5, Label6, Command17, Command18})
-    SetVisible(c, show);
+  SetVisible(Check2, show);
+  for (QWidget* c : PlaylistControls()) SetVisible(c, show);
   Module.PlaylistPanelShown = 1 - Module.PlaylistPanelShown;
 }
 

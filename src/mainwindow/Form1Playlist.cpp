@@ -19,12 +19,6 @@ namespace {
 const QString kPlaylistFull = QStringLiteral("Maximun files possible is 50");
 constexpr int kEnter = 13;
 constexpr int kEscape = 27;
-
-// The controls that switching the playlist on shows, in the order they are shown.
-QList<QWidget*> PlaylistControls(const Form1& f) {
-  return {f.Command6, f.Command9, f.Label1, f.Command7, f.List1,
-          f.Check3,   f.Label5,   f.Label6, f.Command17, f.Command18};
-}
 }  // namespace
 
 void Form1::AddSelectedFile() {
@@ -75,12 +69,12 @@ void Form1::Check2_Click() {
     List1->setEnabled(false);
     // The theme that keeps the playlist on screen shows it disabled instead.
     if (Module.settings.ThemeMode != 1)
-      for (QWidget* c : PlaylistControls(*this)) c->hide();
+      for (QWidget* c : PlaylistControls()) c->hide();
     return;
   }
   Module.PlaybackStopped = 0;
   Engine().setEnabled(true);
-  for (QWidget* c : PlaylistControls(*this)) {
+  for (QWidget* c : PlaylistControls()) {
     c->show();
     if (c == List1) List1->setEnabled(true);
   }

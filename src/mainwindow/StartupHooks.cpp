@@ -1,5 +1,7 @@
 #include "mainwindow/StartupHooks.h"
 
+#include "options/Form4.h"
+#include "options/frmTip.h"
 #include "skins/Form2.h"
 
 // Loading runs the window's load step, which derives the skin settings from its controls.
@@ -12,9 +14,8 @@ void ChangeSkinShutdownPass() {
   ChangeSkinWindow().Hide();
   ChangeSkinWindow().Unload();
 }
-void ShowTipOfTheDayAtStartup() {}
+void ShowTipOfTheDayAtStartup() { TipWindow().ShowModal(); }
 void ShowChangeSkinWindow() { ChangeSkinWindow().Show(); }
-// Nothing to show until the password window exists.
-void ShowPasswordWindow() {}
-// Nothing to show until the tip window exists.
-void ShowTipWindowModal() {}
+// Shows a fresh window, or brings the open one to the front.
+void ShowPasswordWindow() { PasswordWindow().Show(); }
+void ShowTipWindowModal() { TipWindow().ShowModal(); }

@@ -7,7 +7,7 @@ void ChangeSkinShutdownPass();
 void ShowTipOfTheDayAtStartup();
 // Shows the Change Skin window modeless, bringing it in front of the main window.
 void ShowChangeSkinWindow();
-// Shows the password window modeless; it stands in front of the Advanced Options window.
+// Shows the password window modeless; the Advanced Options window is reached through it.
 void ShowPasswordWindow();
 // Shows the tip of the day modally: returns when the tip window has closed.
 void ShowTipWindowModal();

@@ -16,6 +16,7 @@
 #include "platform/SymbolLabel.h"
 #include "platform/Widgets.h"
 #include "playback/MediaPlayer1.h"
+#include "skins/Form2.h"
 #include "support/Form1Fixture.h"
 
 namespace {
@@ -303,5 +304,17 @@ TEST_F(PanelsTest, AfterTheViewerTheSeparateButtonsThemePutsChangeSkinBack) {
   form->Form_Activate();
   EXPECT_TRUE(Visible(form->Command2));
   EXPECT_EQ(form->Command2->y(), PixelsFromTwips(5160));
+}
+// ---- the buttons that open other windows ----
+
+TEST_F(PanelsTest, ChangeSkinOpensTheChangeSkinWindowModeless) {
+  ShowWithTheme(0);
+  ASSERT_FALSE(ChangeSkinWindow().IsLoaded());  // the start-up pass unloaded it again
+  form->Command2->click();
+  ASSERT_TRUE(ChangeSkinWindow().IsLoaded());
+  EXPECT_TRUE(ChangeSkinWindow().Widget()->isVisible());
+  EXPECT_EQ(ChangeSkinWindow().Widget()->windowModality(), Qt::NonModal);
+  EXPECT_TRUE(form->Widget()->isVisible());
+  ChangeSkinWindow().Unload();
 }
 }  // namespace
