@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -523,10 +524,26 @@ bool Form2::SlideshowStep() {
   // Loading the empty name clears the picture.
   if (path.isEmpty())
     Image2->ClearPicture();
-  else if (!Image2->LoadPicture(path))
+  else if (!LoadThumbnail(path))
     return false;
   Label4->setText(QString::number(slot + 1));
   ++m.PreviewSkinIndex;
+  return true;
+}
+
+bool Form2::LoadThumbnail(const QString& path) {
+  const QFileInfo file(path);
+  if (!file.isFile()) return false;
+  const auto cached = thumbnails_.constFind(path);
+  if (cached != thumbnails_.constEnd() && cached->modified == file.lastModified() &&
+      cached->size == file.size()) {
+    Image2->SetPicture(cached->image);
+    return true;
+  }
+  if (!Image2->LoadPicture(path)) return false;
+  // At most one entry per slot of the list; a cleared list starts afresh.
+  if (thumbnails_.size() > kMostSkins) thumbnails_.clear();
+  thumbnails_.insert(path, {file.lastModified(), file.size(), Image2->Picture()});
   return true;
 }
 

@@ -1,4 +1,7 @@
 #pragma once
+#include <QDateTime>
+#include <QHash>
+#include <QImage>
 #include <QString>
 
 #include "platform/Window.h"
@@ -112,6 +115,16 @@ class Form2 : public LoadableWindow {
   void AnimationStep();
   // The full path of the file list's selection ("" when none is selected).
   QString SelectedFilePath() const;
+
+  // The slideshow shows each entry again every few hundred milliseconds: its small decoded
+  // picture is kept, so that a large file is not decoded on every step.
+  struct Thumbnail {
+    QDateTime modified;
+    qint64 size = 0;
+    QImage image;
+  };
+  bool LoadThumbnail(const QString& path);
+  QHash<QString, Thumbnail> thumbnails_;
 
   Form1* mainWindow_ = nullptr;
   bool timerRuns_ = true;

@@ -1,0 +1,153 @@
+#include "options/frmTip.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPainter>
+#include <QShortcut>
+
+#include "app/Module1.h"
+#include "app/SettingValue.h"
+#include "platform/Controls.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Random.h"
+#include "platform/TextFile.h"
+#include "platform/UserSettingsStore.h"
+#include "platform/Widgets.h"
+
+namespace {
+const QString kTipsFileName = QStringLiteral("TIPOFDAY.TXT");
+const long kBack = RGB(255, 192, 128);
+const long kWhite = RGB(255, 255, 255);
+
+// The store's switch; a value that is no number leaves the window showing, as when none is stored.
+bool TipsSwitchedOff() {
+  const QString text =
+      ReadUserSetting(QStringLiteral("Options"), QStringLiteral("Show Tips at Startup"),
+                      QStringLiteral("1"));
+  return SettingValue::FromText(text, 1).Int() == 0;
+}
+
+// A small light bulb for the tip box's corner.
+QPixmap BulbPicture() {
+  QPixmap picture(24, 28);
+  picture.fill(Qt::white);
+  QPainter p(&picture);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(120, 90, 0), 1));
+  p.setBrush(QColor(255, 220, 60));
+  p.drawEllipse(QRectF(3, 1, 18, 18));
+  p.setBrush(QColor(150, 150, 150));
+  p.drawRect(QRectF(8, 19, 8, 6));
+  return picture;
+}
+}  // namespace
+
+frmTip& TipWindow() {
+  // Lives for the whole run; only its widget comes and goes with loading.
+  static frmTip* window = new frmTip;
+  return *window;
+}
+
+FormWidget* frmTip::Build() {
+  auto* w = new FormWidget;
+  w->setWindowTitle(QStringLiteral("Tip of the Day"));
+  w->setWindowIcon(QIcon(QStringLiteral(":/icons/quarveline.png")));
+  w->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                    Qt::WindowCloseButtonHint);
+  w->setFixedSize(PixelsFromTwips(5415), PixelsFromTwips(3420));
+  w->move(PixelsFromTwips(2370), PixelsFromTwips(2400));
+  w->setAutoFillBackground(true);
+  SetBackColor(w, kBack);
+
+  Picture1 = new QWidget(w);
+  PlaceInTwips(Picture1, 120, 120, 3735, 2715);
+  Picture1->setAutoFillBackground(true);
+  SetBackColor(Picture1, kWhite);
+  auto* bulb = new QLabel(Picture1);
+  bulb->setPixmap(BulbPicture());
+  bulb->move(4, 4);
+  Label1 = new QLabel(QStringLiteral("Did you know..."), Picture1);
+  PlaceInTwips(Label1, 540, 180, 2655, 255);
+  SetBackColor(Label1, kWhite);
+  lblTipText = new QLabel(Picture1);
+  PlaceInTwips(lblTipText, 180, 840, 3255, 1635);
+  lblTipText->setTextFormat(Qt::PlainText);
+  lblTipText->setWordWrap(true);
+  lblTipText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  SetBackColor(lblTipText, kWhite);
+
+  auto button = [w](const QString& caption, double top) {
+    auto* b = new GraphicalButton(caption, w);
+    PlaceInTwips(b, 4080, top, 1215, 375);
+    SetBackColor(b, kBack);
+    return b;
+  };
+  cmdOK = button(QStringLiteral("OK"), 120);
+  cmdNextTip = button(QStringLiteral("&Next Tip"), 600);
+  Command1 = button(QStringLiteral("Previous Tip"), 1200);
+  Check1 = new QCheckBox(QStringLiteral("Show Tips at Startup"), w);
+  PlaceInTwips(Check1, 240, 3000, 2295, 375);
+  Check1->setAutoFillBackground(true);
+  SetBackColor(Check1, kBack);
+
+  QObject::connect(cmdOK, &QPushButton::clicked, [this] { cmdOK_Click(); });
+  QObject::connect(cmdNextTip, &QPushButton::clicked, [this] { cmdNextTip_Click(); });
+  QObject::connect(Command1, &QPushButton::clicked, [this] { Command1_Click(); });
+  // The old toolkit ran the box's handler on changes made by code too: connect to toggled.
+  QObject::connect(Check1, &QCheckBox::toggled, [this](bool) { Check1_Click(); });
+  // OK is both the default and the cancel button.
+  for (QKeySequence keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::Key_Return),
+                            QKeySequence(Qt::Key_Enter)}) {
+    auto* shortcut = new QShortcut(keys, w);
+    QObject::connect(shortcut, &QShortcut::activated, [this, keys, w] {
+      auto* focused = qobject_cast<QPushButton*>(w->focusWidget());
+      // Enter presses the button that has the focus; every other case presses OK.
+      if (focused && keys != QKeySequence(Qt::Key_Escape))
+        focused->click();
+      else
+        cmdOK->click();
+    });
+  }
+  w->onClose = [this] { Unload(); };
+  return w;
+}
+
+void frmTip::Form_Load() {
+  if (TipsSwitchedOff()) {
+    // Closes itself before it is ever shown.
+    Unload();
+    return;
+  }
+  Randomize();
+  if (!LoadTips(JoinPath(ProgramFolder(), kTipsFileName))) lblTipText->setText(TipsNotFoundMessage());
+  SetValue(Check1, Module.settings.ShowTipsAtStartup == 1 ? 1 : 0);
+}
+
+bool frmTip::LoadTips(const QString& path) {
+  if (path.isEmpty()) return false;
+  const QFileInfo info(path);
+  if (!info.exists() || info.isDir()) return false;
+  const std::optional<QStringList> lines = ReadTextLines(path);
+  if (!lines) return false;
+  tips.Append(*lines);
+  ShowNextTip();
+  return true;
+}
+
+void frmTip::DisplayCurrentTip() {
+  if (!IsLoaded()) return;
+  if (const std::optional<QString> tip = tips.Current()) lblTipText->setText(*tip);
+}
+
+void frmTip::ShowNextTip() {
+  tips.Next();
+  DisplayCurrentTip();
+}
+
+void frmTip::ShowPreviousTip() {
+  tips.Previous();
+  DisplayCurrentTip();
+}
+
+void frmTip::Check1_Click() { Module.settings.ShowTipsAtStartup = Value(Check1) == 1 ? 1 : 0; }

@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QSettings>
+#include <QTimer>
+
+#include "app/Module1.h"
+#include "mainwindow/StartupHooks.h"
+#include "options/Form4.h"
+#include "options/Form5.h"
+#include "options/PasswordGate.h"
+#include "platform/Controls.h"
+#include "platform/Widgets.h"
+#include "support/TestSupport.h"
+
+namespace {
+class Form4Test : public testing::Test {
+ protected:
+  void TearDown() override {
+    AdvancedOptionsWindow().Unload();
+    form.Unload();
+    ProcessEventsFor(0);
+  }
+
+  // One key press as the keyboard delivers it to the box.
+  static void Press(QWidget* box, int qtKey, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
+    QApplication::sendEvent(box, &press);
+  }
+  void Type(const QString& text) {
+    for (QChar c : text) {
+      if (!form.IsLoaded()) return;
+      const int key = c.isLetterOrNumber() && c.unicode() < 128 ? int(c.toUpper().unicode())
+                                                                    : int(Qt::Key_unknown);
+      Press(form.Text1, key, QString(c));
+    }
+  }
+
+  Form4& form = PasswordWindow();
+};
+
+// What the test saw while the Advanced Options window was open modally.
+struct ModalView {
+  bool ran = false;
+  bool optionsShown = false;
+  bool optionsModal = false;
+  bool passwordLoaded = false;
+  bool passwordVisible = true;
+};
+
+// Once the modal loop runs, records what is on screen and closes the Advanced Options window.
+void CloseOptionsWhenModal(ModalView& view) {
+  QTimer::singleShot(0, [&view] {
+    Form5& options = AdvancedOptionsWindow();
+    view.ran = true;
+    view.optionsShown = options.IsLoaded() && options.Widget()->isVisible();
+    view.optionsModal = options.IsLoaded() && options.Widget()->isModal();
+    view.passwordLoaded = PasswordWindow().IsLoaded();
+    view.passwordVisible = view.passwordLoaded && PasswordWindow().Widget()->isVisible();
+    if (options.IsLoaded()) options.Command1->click();
+  });
+}
+}  // namespace
+
+TEST_F(Form4Test, OpensWithAnEmptyBoxAndTheHintHiddenUntilTheTimer) {
+  ShowPasswordWindow();
+  ASSERT_TRUE(form.IsLoaded());
+  EXPECT_EQ(form.Widget()->windowTitle(), QStringLiteral("Password"));
+  EXPECT_EQ(form.Text1->text(), QString());
+  EXPECT_FALSE(Visible(form.Label2));
+  EXPECT_TRUE(form.Timer1->isActive());
+  EXPECT_EQ(form.Timer1->interval(), 3000);
+  form.Timer1_Timer();
+  EXPECT_TRUE(Visible(form.Label2));
+  EXPECT_EQ(form.Label2->text(), GateHintText(DefaultAccessCode()));
+  EXPECT_TRUE(form.Label2->text().contains(QStringLiteral("Password is open4 ")));
+}
+
+TEST_F(Form4Test, TypingTheHintedCodeOpensTheOptionsModallyAndThenTheGateIsGone) {
+  ShowPasswordWindow();
+  ModalView view;
+  CloseOptionsWhenModal(view);
+  Type(DefaultAccessCode());
+  ASSERT_TRUE(view.ran);
+  EXPECT_TRUE(view.optionsShown);
+  EXPECT_TRUE(view.optionsModal);
+  EXPECT_TRUE(view.passwordLoaded);
+  EXPECT_FALSE(view.passwordVisible);
+  EXPECT_FALSE(form.IsLoaded());
+  EXPECT_FALSE(AdvancedOptionsWindow().IsLoaded());
+}
+
+TEST_F(Form4Test, AConfiguredCodeIsHintedAndUnlocks) {
+  {
+    QSettings store(QStringLiteral("QUARVELINE"), QStringLiteral("quarveline"));
+    store.setValue(QStringLiteral("Password/AccessCode"), QStringLiteral("Ab3"));
+  }
+  ShowPasswordWindow();
+  form.Timer1_Timer();
+  EXPECT_TRUE(form.Label2->text().contains(QStringLiteral("Password is Ab3 ")));
+  ModalView view;
+  CloseOptionsWhenModal(view);
+  Type(QStringLiteral("Ab3"));
+  EXPECT_TRUE(view.ran);
+  EXPECT_FALSE(form.IsLoaded());
+}
+
+TEST_F(Form4Test, WrongCodeStaysAndEnterClearsIt) {
+  ShowPasswordWindow();
+  Type(QStringLiteral("open5"));
+  EXPECT_TRUE(form.IsLoaded());
+  EXPECT_FALSE(AdvancedOptionsWindow().IsLoaded());
+  EXPECT_FALSE(form.Text1->text().isEmpty());
+  Press(form.Text1, Qt::Key_Return, QStringLiteral("\r"));
+  EXPECT_EQ(form.Text1->text(), QString());
+  // From the emptied box the code works again.
+  ModalView view;
+  CloseOptionsWhenModal(view);
+  Type(DefaultAccessCode());
+  EXPECT_TRUE(view.ran);
+}
+
+TEST_F(Form4Test, TheBoxHandlesEachKeyAsTheGateRuleExpects) {
+  // The real box and the rule's model of it must agree key for key, or the derived compare text
+  // would not unlock.
+  const struct {
+    const char* name;
+    std::vector<std::pair<int, QString>> keys;  // Qt key and its text
+  } cases[] = {
+      {"letters", {{Qt::Key_X, "x"}, {Qt::Key_Y, "y"}, {Qt::Key_Z, "z"}}},
+      {"backspace", {{Qt::Key_X, "x"}, {Qt::Key_Y, "y"}, {Qt::Key_Backspace, "\b"}}},
+      {"backspace first", {{Qt::Key_Backspace, "\b"}, {Qt::Key_Q, "q"}}},
+      {"space and digits", {{Qt::Key_Space, " "}, {Qt::Key_4, "4"}, {Qt::Key_4, "4"}}},
+  };
+  ShowPasswordWindow();
+  for (const auto& c : cases) {
+    form.Text1->clear();
+    GateBox model;
+    for (const auto& [qtKey, text] : c.keys) {
+      const int ascii = qtKey == Qt::Key_Backspace ? kBackspaceKey : text.at(0).unicode();
+      GateKeyPress(model, ascii, CompareTextFor(DefaultAccessCode()));
+      TextBoxKey(model, ascii);
+      Press(form.Text1, qtKey, text);
+      EXPECT_EQ(form.Text1->text(), model.text) << c.name;
+    }
+  }
+}
+
+TEST_F(Form4Test, BackspacePutsItsCharacterInFrontBeforeTheBoxDeletes) {
+  ShowPasswordWindow();
+  Type(QStringLiteral("x"));
+  ASSERT_EQ(form.Text1->text(), QStringLiteral("xx"));
+  Press(form.Text1, Qt::Key_Backspace, QStringLiteral("\b"));
+  // The caret stands at the start after the handler's assignment: nothing is left to delete.
+  EXPECT_EQ(form.Text1->text(), QStringLiteral("\bxx"));
+}
+
+TEST_F(Form4Test, AnotherClickWhileOpenOnlyBringsItToTheFront) {
+  ShowPasswordWindow();
+  FormWidget* first = form.Widget();
+  Type(QStringLiteral("ab"));
+  form.Timer1_Timer();
+  const QString typed = form.Text1->text();
+  ShowPasswordWindow();
+  EXPECT_EQ(form.Widget(), first);
+  EXPECT_EQ(form.Text1->text(), typed);
+  EXPECT_TRUE(Visible(form.Label2));
+}
+
+TEST_F(Form4Test, ReopeningAfterUnlockStartsFresh) {
+  ShowPasswordWindow();
+  form.Timer1_Timer();
+  ModalView view;
+  CloseOptionsWhenModal(view);
+  Type(DefaultAccessCode());
+  ASSERT_FALSE(form.IsLoaded());
+  ProcessEventsFor(0);
+  ShowPasswordWindow();
+  ASSERT_TRUE(form.IsLoaded());
+  EXPECT_EQ(form.Text1->text(), QString());
+  EXPECT_FALSE(Visible(form.Label2));
+}
+
+TEST_F(Form4Test, TheCloseBoxUnloadsIt) {
+  ShowPasswordWindow();
+  Type(QStringLiteral("ab"));
+  form.Widget()->close();
+  EXPECT_FALSE(form.IsLoaded());
+  ProcessEventsFor(0);
+  ShowPasswordWindow();
+  EXPECT_EQ(form.Text1->text(), QString());
+}
+
+TEST_F(Form4Test, TheOptionsWindowEditsTheSettingsWhileOpenedThroughTheGate) {
+  ShowPasswordWindow();
+  bool ran = false;
+  QTimer::singleShot(0, [&ran] {
+    Form5& options = AdvancedOptionsWindow();
+    ran = options.IsLoaded();
+    if (!ran) return;
+    SetValue(options.Check2, 0);
+    options.Widget()->close();
+  });
+  Type(DefaultAccessCode());
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(Module.settings.ScrollTitle.Number(), 0);
+  EXPECT_FALSE(form.IsLoaded());
+}

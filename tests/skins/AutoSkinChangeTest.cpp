@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QPushButton>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include "app/Module1.h"
+#include "platform/Controls.h"
+#include "platform/PictureBox.h"
+#include "playback/MediaPlayer1.h"
+#include "skins/AutoSkinChange.h"
+#include "support/Form1Fixture.h"
+#include "support/TestSupport.h"
+
+namespace {
+// Records what the change does; a path listed in `missing` fails to load.
+class FakeBackground final : public SkinBackground {
+ public:
+  void SetStretch(bool on) override { calls << (on ? "stretch on" : "stretch off"); }
+  void SetWidth(double twips) override { calls << QStringLiteral("width %1").arg(twips); }
+  void SetVisible(bool v) override {
+    visible = v;
+    calls << (v ? "show" : "hide");
+  }
+  void SetBackColor(long packed) override {
+    colour = packed;
+    calls << "colour";
+  }
+  bool LoadPicture(const QString& path) override {
+    calls << "load " + path;
+    if (missing.contains(path)) return false;
+    loaded << path;
+    return true;
+  }
+  void CentrePicture() override { calls << "centre"; }
+  void PlaceAtTopLeft() override { calls << "top left"; }
+
+  QStringList calls;
+  QStringList loaded;
+  QSet<QString> missing;
+  bool visible = true;
+  long colour = -1;
+};
+
+class AutoSkinChangeTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    Settings& s = Module.settings;
+    s.AutoChangeSkin = 1;
+    s.SkinTickCount = 0;
+    s.SkinIntervalTicks = 50;
+    s.SkinDisplayMode = 1;
+    s.SkinDisplayModeCopy = 1;
+    Module.BackgroundWidth = 8900;
+  }
+  void Skins(int n) {
+    for (int i = 0; i < n; ++i) Module.settings.SkinPaths[i] = QStringLiteral("/s/%1.jpg").arg(i);
+  }
+  // Ticks until the next change; returns the number of ticks it took.
+  int TicksToNextChange() {
+    const qsizetype before = bg.loaded.size();
+    for (int tick = 1; tick <= 100000; ++tick) {
+      EXPECT_TRUE(AutomaticSkinChangeTick(Module, bg));
+      if (bg.loaded.size() != before) return tick;
+    }
+    return -1;
+  }
+
+  FakeBackground bg;
+  ScriptedRandom random;
+};
+
+TEST_F(AutoSkinChangeTest, FirstChangeOnThe52ndTickThenEvery51) {
+  Skins(1);
+  EXPECT_EQ(TicksToNextChange(), 52);
+  EXPECT_EQ(Module.settings.SkinTickCount, 1);
+  EXPECT_EQ(TicksToNextChange(), 51);
+  EXPECT_EQ(TicksToNextChange(), 51);
+}
+
+TEST_F(AutoSkinChangeTest, CountsAlsoWhenTheValuesWereReadAsText) {
+  Skins(1);
+  Module.settings.SkinIntervalTicks = SettingValue::FromText(QStringLiteral(" 50 "), 300);
+  Module.settings.SkinTickCount = SettingValue::FromText(QStringLiteral("9"), 0);
+  EXPECT_EQ(TicksToNextChange(), 52 - 9);
+}
+
+TEST_F(AutoSkinChangeTest, OffMeansTheCounterStandsStill) {
+  Skins(1);
+  Module.settings.AutoChangeSkin = 0;
+  Module.settings.SkinTickCount = 51;
+  for (int i = 0; i < 10; ++i) EXPECT_TRUE(AutomaticSkinChangeTick(Module, bg));
+  EXPECT_EQ(Module.settings.SkinTickCount, 51);
+  EXPECT_TRUE(bg.calls.isEmpty());
+}
+
+TEST_F(AutoSkinChangeTest, ShowsTheSkinsInOrderAndTakesALaterOneBeforeWrapping) {
+  Skins(3);
+  Module.settings.SkinIntervalTicks = 5;
+  for (int i = 0; i < 4; ++i) TicksToNextChange();
+  EXPECT_EQ(bg.loaded, QStringList({"/s/0.jpg", "/s/1.jpg", "/s/2.jpg", "/s/0.jpg"}));
+  EXPECT_EQ(Module.AutoSkinCount, 3);
+  Skins(4);
+  bg.loaded.clear();
+  for (int i = 0; i < 4; ++i) TicksToNextChange();
+  EXPECT_EQ(bg.loaded, QStringList({"/s/1.jpg", "/s/2.jpg", "/s/3.jpg", "/s/0.jpg"}));
+  EXPECT_EQ(Module.AutoSkinCount, 4);
+}
+
+TEST_F(AutoSkinChangeTest, OneChangeInOrder) {
+  Skins(2);
+  Module.settings.SkinTickCount = 51;
+  random.Queue({0.5, 0.999, 0.0});
+  const int reseeds = random.reseeds;
+  EXPECT_TRUE(AutomaticSkinChangeTick(Module, bg));
+  EXPECT_EQ(random.reseeds, reseeds + 1);
+  EXPECT_EQ(bg.calls, QStringList({"width 8900", "stretch on", "hide", "colour", "load /s/0.jpg",
+                                   "top left", "show"}));
+  EXPECT_EQ(bg.colour, RGB(75, 149, 0));
+  EXPECT_EQ(Module.settings.SkinRotationIndex, 1);
+  EXPECT_EQ(Module.settings.SkinTickCount, 1);
+}
+
+TEST_F(AutoSkinChangeTest, DisplayModesDecideStretchAndPlacement) {
+  const struct {
+    const char* name;
+    std::optional<int> copy;
+    int mode;
+    QStringList calls;
+  } cases[] = {
+      {"None", 0, 0, {"stretch off", "hide", "colour", "load /s/0.jpg", "top left", "show"}},
+      {"unset copy counts as None", std::nullopt, 0,
+       {"stretch off", "hide", "colour", "load /s/0.jpg", "top left", "show"}},
+      {"Centre", 2, 2, {"hide", "colour", "load /s/0.jpg", "centre", "show"}},
+  };
+  Skins(1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    bg.calls.clear();
+    Module.settings.SkinTickCount = 51;
+    if (c.copy)
+      Module.settings.SkinDisplayModeCopy = *c.copy;
+    else
+      Module.settings.SkinDisplayModeCopy.reset();
+    Module.settings.SkinDisplayMode = c.mode;
+    EXPECT_TRUE(AutomaticSkinChangeTick(Module, bg));
+    EXPECT_EQ(bg.calls, c.calls);
+  }
+}
+
+TEST_F(AutoSkinChangeTest, ShufflePicksAtRandomWhileTheRotationStillRuns) {
+  Skins(3);
+  Module.settings.ShuffleSkins = 1;
+  const double picks[] = {0.9, 0.9, 0.1, 0.5};
+  const int rotation[] = {1, 2, 3, 1};
+  const char* shown[] = {"/s/2.jpg", "/s/2.jpg", "/s/0.jpg", "/s/1.jpg"};
+  for (int i = 0; i < 4; ++i) {
+    Module.settings.SkinTickCount = 51;
+    random.Queue({0.1, 0.2, 0.3, picks[i]});
+    EXPECT_TRUE(AutomaticSkinChangeTick(Module, bg));
+    EXPECT_EQ(bg.loaded.last(), QString::fromUtf8(shown[i]));
+    EXPECT_EQ(Module.settings.SkinRotationIndex, rotation[i]);
+  }
+}
+
+TEST_F(AutoSkinChangeTest, AMissingPictureLeavesTheColourOnlyAndIsRetried) {
+  Skins(2);
+  bg.missing.insert(QStringLiteral("/s/0.jpg"));
+  Module.settings.SkinTickCount = 51;
+  random.Queue({0.2, 0.4, 0.6});
+  EXPECT_FALSE(AutomaticSkinChangeTick(Module, bg));
+  EXPECT_FALSE(bg.visible);
+  EXPECT_EQ(bg.colour, RGB(30, 60, 90));
+  EXPECT_EQ(Module.settings.SkinRotationIndex, 0);
+  EXPECT_EQ(Module.settings.SkinTickCount, 0);  // the increment was skipped
+
+  // The next change comes one tick later than usual and tries the same slot.
+  bg.loaded.clear();
+  bg.missing.clear();
+  EXPECT_EQ(TicksToNextChange(), 52);
+  EXPECT_EQ(bg.loaded, QStringList({"/s/0.jpg"}));
+  EXPECT_TRUE(bg.visible);
+}
+
+TEST_F(AutoSkinChangeTest, AnEmptyListStillAppliesStretchAndShowsThePicture) {
+  Module.settings.SkinTickCount = 51;
+  EXPECT_TRUE(AutomaticSkinChangeTick(Module, bg));
+  EXPECT_EQ(bg.calls, QStringList({"width 8900", "stretch on", "show"}));
+  EXPECT_EQ(Module.settings.SkinRotationIndex, 1);
+  EXPECT_EQ(Module.AutoSkinCount, 0);
+  Module.settings.SkinTickCount = 51;
+  EXPECT_TRUE(AutomaticSkinChangeTick(Module, bg));
+  EXPECT_EQ(Module.settings.SkinRotationIndex, 1);  // wrapped to 0, then advanced
+  EXPECT_TRUE(bg.loaded.isEmpty());
+}
+
+TEST_F(AutoSkinChangeTest, ADamagedRotationIndexWrapsToTheFirstSlot) {
+  Skins(2);
+  for (const double index : {-4.0, 80.0, 2.0}) {
+    SCOPED_TRACE(index);
+    Module.settings.SkinRotationIndex = index;
+    Module.settings.SkinTickCount = 51;
+    EXPECT_TRUE(AutomaticSkinChangeTick(Module, bg));
+    EXPECT_EQ(bg.loaded.last(), QStringLiteral("/s/0.jpg"));
+  }
+}
+
+// The same change on the main window, through its tick.
+class MainWindowSkinChangeTest : public Form1Test {
+ protected:
+  void SetUp() override {
+    LoadForm();
+    ShowForm();
+    Settings& s = Module.settings;
+    s.AutoChangeSkin = 1;
+    s.SkinIntervalTicks = 50;
+    s.SkinTickCount = 51;
+    s.SkinDisplayMode = 1;
+    s.SkinDisplayModeCopy = 1;
+  }
+  QTemporaryDir dir;
+  ScriptedRandom random;
+};
+
+TEST_F(MainWindowSkinChangeTest, LoadsTheSkinIntoTheBackground) {
+  const QString path = QDir(dir.path()).filePath(QStringLiteral("sky.bmp"));
+  QImage image(40, 30, QImage::Format_RGB32);
+  image.fill(QColor(10, 200, 30));
+  ASSERT_TRUE(image.save(path));
+  Module.settings.SkinPaths[0] = path;
+  form->Image1->SetTop(300);
+  random.Queue({0.5, 0.5, 0.5});
+  Tick();
+  EXPECT_EQ(form->Image1->NaturalSize(), QSize(40, 30));
+  EXPECT_TRUE(Visible(form->Image1));
+  EXPECT_EQ(form->Image1->Top(), 0);
+  EXPECT_EQ(form->Image1->Width(), *Module.BackgroundWidth);
+  EXPECT_EQ(BackColor(form->Widget()), RGB(75, 75, 75));
+}
+
+TEST_F(MainWindowSkinChangeTest, AMissingFileEndsTheTickBeforeTheLastSteps) {
+  Module.settings.SkinPaths[0] = QDir(dir.path()).filePath(QStringLiteral("gone.jpg"));
+  ASSERT_TRUE(Visible(form->MediaPlayer1));
+  SetVisible(form->Check5, false);
+  random.Queue({0.1, 0.2, 0.3});
+  Tick();
+  EXPECT_FALSE(Visible(form->Image1));
+  EXPECT_EQ(BackColor(form->Widget()), RGB(15, 30, 45));
+  EXPECT_FALSE(Visible(form->Check5));  // step 10 was skipped
+  Tick();
+  EXPECT_TRUE(Visible(form->Check5));  // the next tick runs it again
+}
+}  // namespace
