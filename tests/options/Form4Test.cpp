@@ -197,7 +197,8 @@ TEST_F(Form4Test, TheCloseBoxUnloadsIt) {
 TEST_F(Form4Test, TheOptionsWindowEditsTheSettingsWhileOpenedThroughTheGate) {
   ShowPasswordWindow();
   bool ran = false;
-  QTimer::singleShot(0, [&ran] {
+  QObject timerScope;  // a timer left over must not outlive this scope
+  QTimer::singleShot(0, &timerScope, [&ran] {
     Form5& options = AdvancedOptionsWindow();
     ran = options.IsLoaded();
     if (!ran) return;

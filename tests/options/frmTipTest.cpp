@@ -161,7 +161,8 @@ TEST_F(frmTipTest, TheButtonOpensItModallyAndWaitsForOk) {
   WriteTips("a\r\nb\r\n");
   bool modal = false;
   QString shown;
-  QTimer::singleShot(0, [&] {
+  QObject timerScope;  // a timer left over must not outlive this scope
+  QTimer::singleShot(0, &timerScope, [&] {
     if (!tip.IsLoaded()) return;
     modal = tip.Widget()->isModal() && tip.Widget()->isVisible();
     shown = Shown();
@@ -186,7 +187,8 @@ TEST_F(TipAtStartupTest, TheTipShowsModallyBeforeTheMainWindow) {
   bool tipShown = false;
   bool mainHidden = false;
   QString text;
-  QTimer::singleShot(0, [&] {
+  QObject timerScope;  // a timer left over must not outlive this scope
+  QTimer::singleShot(0, &timerScope, [&] {
     if (!tip.IsLoaded()) return;
     tipShown = tip.Widget()->isVisible() && tip.Widget()->isModal();
     mainHidden = form && form->Widget() && !form->Widget()->isVisible();
@@ -204,7 +206,8 @@ TEST_F(TipAtStartupTest, TheTipShowsModallyBeforeTheMainWindow) {
 TEST_F(TipAtStartupTest, NoTipWhenTheSettingIsOff) {
   WriteTips("first tip\r\n");
   bool opened = false;
-  QTimer::singleShot(0, [&] {
+  QObject timerScope;  // a timer left over must not outlive this scope
+  QTimer::singleShot(0, &timerScope, [&] {
     opened = TipWindow().IsLoaded();
     TipWindow().Unload();
   });

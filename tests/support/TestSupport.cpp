@@ -71,7 +71,10 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
 void ProcessEventsFor(int ms) {
   QElapsedTimer timer;
   timer.start();
-  while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  // At least once: "for 0 ms" still delivers what is already posted.
+  do {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  } while (timer.elapsed() < ms);
 }
 
 void WriteWav(const QString& path, double seconds, double frequency, int sampleRate) {

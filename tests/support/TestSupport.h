@@ -49,6 +49,7 @@ class FakeClock final : public Clock {
 
 // Spins the event loop until the condition holds or the time runs out; returns the condition.
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs);
+// Delivers pending events at least once, then goes on until ms have passed.
 void ProcessEventsFor(int ms);
 
 // Writes a 16-bit mono PCM WAV of a sine tone.
