@@ -1,7 +1,7 @@
 #pragma once
 
-// The main window's load and unload pass through the Change Skin window, and the tip of the day
-// at start-up. Until those windows exist, these calls change nothing.
+// How the main window reaches the other windows: the load and unload pass through the Change Skin
+// window, the tip of the day, and the windows its buttons open.
 void ChangeSkinStartupPass();
 void ChangeSkinShutdownPass();
 void ShowTipOfTheDayAtStartup();
