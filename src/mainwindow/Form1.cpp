@@ -12,6 +12,7 @@
 #include "app/SettingsFile.h"
 #include "mainwindow/StartupHooks.h"
 #include "platform/BrowserLists.h"
+#include "platform/ControlFactory.h"
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
 #include "platform/PictureBox.h"
@@ -123,11 +124,7 @@ void Form1::BuildControls(FormWidget* w) {
   Image1->SetPicture(QImage(QStringLiteral(":/images/background.png")));
 
   auto label = [w](const QString& caption, double l, double t, double wd, double h) {
-    auto* lb = new Label(w);
-    lb->setText(caption);
-    PlaceInTwips(lb, l, t, wd, h);
-    lb->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return lb;
+    return NewLabel(w, caption, l, t, wd, h);
   };
   Label5 = label(QStringLiteral(" h    f f   e"), 3240, 6000, 735, 255);
   Label5->setAutoFillBackground(true);
@@ -153,17 +150,10 @@ void Form1::BuildControls(FormWidget* w) {
   for (Label* l : {Label1, Label3, Label4, Label5, Label6}) l->setWordWrap(true);
 
   auto button = [w](const QString& caption, double l, double t, double wd, double h, long back) {
-    auto* b = new GraphicalButton(caption, w);
-    PlaceInTwips(b, l, t, wd, h);
-    SetBackColor(b, back);
-    return b;
+    return NewButton(w, caption, l, t, wd, h, back);
   };
   auto check = [w](const QString& caption, double l, double t, double wd, double h, long back) {
-    auto* c = new QCheckBox(caption, w);
-    PlaceInTwips(c, l, t, wd, h);
-    c->setAutoFillBackground(true);
-    SetBackColor(c, back);
-    return c;
+    return NewCheckBox(w, caption, l, t, wd, h, back);
   };
 
   // Windowed controls, in reverse table order so that earlier rows lie above later ones.

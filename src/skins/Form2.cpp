@@ -16,6 +16,7 @@
 #include "app/Module1.h"
 #include "mainwindow/Form1.h"
 #include "platform/BrowserLists.h"
+#include "platform/ControlFactory.h"
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
 #include "platform/PictureBox.h"
@@ -144,24 +145,13 @@ FormWidget* Form2::Build() {
 
 void Form2::BuildControls(FormWidget* w) {
   auto label = [w](const QString& caption, double l, double t, double wd, double h) {
-    auto* lb = new Label(w);
-    lb->setText(caption);
-    PlaceInTwips(lb, l, t, wd, h);
-    lb->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return lb;
+    return NewLabel(w, caption, l, t, wd, h);
   };
   auto button = [w](const QString& caption, double l, double t, double wd, double h, long back) {
-    auto* b = new GraphicalButton(caption, w);
-    PlaceInTwips(b, l, t, wd, h);
-    SetBackColor(b, back);
-    return b;
+    return NewButton(w, caption, l, t, wd, h, back);
   };
   auto check = [w](const QString& caption, double l, double t, double wd, double h, long back) {
-    auto* c = new QCheckBox(caption, w);
-    PlaceInTwips(c, l, t, wd, h);
-    c->setAutoFillBackground(true);
-    SetBackColor(c, back);
-    return c;
+    return NewCheckBox(w, caption, l, t, wd, h, back);
   };
   auto combo = [w](const QStringList& items, double l, double t, double wd, double h, long back) {
     auto* c = new QComboBox(w);
