@@ -27,7 +27,6 @@ static void PrintTo(const QRect& r, std::ostream* os) {
 }
 
 namespace {
-using Names = std::set<std::string>;
 
 long System(QPalette::ColorRole role) {
   return PackedFromColor(QApplication::palette().color(role));
@@ -36,17 +35,8 @@ long System(QPalette::ColorRole role) {
 class LayoutTest : public Form1Test {
  protected:
   std::vector<std::pair<std::string, QWidget*>> Controls() const { return ControlsByName(*form); }
-  Names AllNames() const {
-    Names all;
-    for (const auto& [name, w] : Controls()) all.insert(name);
-    return all;
-  }
-  Names VisibleNames() const {
-    Names shown;
-    for (const auto& [name, w] : Controls())
-      if (Visible(w)) shown.insert(name);
-    return shown;
-  }
+  Names AllNames() const { return ControlNames(*form, /*visibleOnly=*/false); }
+  Names VisibleNames() const { return ControlNames(*form, /*visibleOnly=*/true); }
   static Names Without(Names names, const Names& removed) {
     for (const auto& n : removed) names.erase(n);
     return names;

@@ -20,7 +20,6 @@
 #include "support/Form1Fixture.h"
 
 namespace {
-using Names = std::set<std::string>;
 
 const Names kPlaylistPanel = {"Check2",  "Command6", "Command9", "Label1",    "Command7",  "List1",
                               "Check3",  "Label5",   "Label6",   "Command17", "Command18"};
@@ -49,17 +48,8 @@ class PanelsTest : public Form1Test {
   }
 
   std::vector<std::pair<std::string, QWidget*>> Controls() const { return ControlsByName(*form); }
-  Names AllNames() const {
-    Names all;
-    for (const auto& [name, w] : Controls()) all.insert(name);
-    return all;
-  }
-  Names VisibleNames() const {
-    Names shown;
-    for (const auto& [name, w] : Controls())
-      if (Visible(w)) shown.insert(name);
-    return shown;
-  }
+  Names AllNames() const { return ControlNames(*form, /*visibleOnly=*/false); }
+  Names VisibleNames() const { return ControlNames(*form, /*visibleOnly=*/true); }
   Names HiddenAmong(const Names& names) const {
     Names hidden;
     for (const auto& [name, w] : Controls())

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "app/Module1.h"
 #include "mainwindow/Form1.h"
 #include "platform/BrowserLists.h"
+#include "platform/Controls.h"
 #include "platform/PictureBox.h"
 #include "platform/SymbolLabel.h"
 #include "platform/Widgets.h"
@@ -35,6 +37,16 @@ inline std::vector<std::pair<std::string, QWidget*>> ControlsByName(const Form1&
           {"Label3", f.Label3},       {"Label4", f.Label4},       {"Label2", f.Label2},
           {"Label6", f.Label6},       {"Label1", f.Label1},       {"Label5", f.Label5},
           {"Image1", f.Image1}};
+}
+
+using Names = std::set<std::string>;
+
+// The designer names of the controls, or of those whose own Visible flag is set.
+inline Names ControlNames(const Form1& f, bool visibleOnly) {
+  Names names;
+  for (const auto& [name, w] : ControlsByName(f))
+    if (!visibleOnly || Visible(w)) names.insert(name);
+  return names;
 }
 
 // A main window on the fake engine whose tick the test drives by hand. LoadForm runs the load
