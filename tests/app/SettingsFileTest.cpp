@@ -24,17 +24,8 @@ constexpr int kLines = 179;
 
 QString SettingsPath() { return QDir(TestHome()).filePath(QStringLiteral("save.vqx")); }
 
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return "<unreadable>";
-  return f.readAll();
-}
+void WriteBytes(const QString& path, const QByteArray& bytes) { WriteFileBytes(path, bytes); }
+QByteArray ReadAll(const QString& path) { return ReadFileBytes(path); }
 
 QByteArray Join(const QList<QByteArray>& lines, const QByteArray& end = "\r\n") {
   QByteArray bytes;

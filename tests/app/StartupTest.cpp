@@ -20,17 +20,8 @@ const QString kFirstRun = QStringLiteral("Application is starting for the first 
 
 QString SettingsPath() { return QDir(TestHome()).filePath(QStringLiteral("save.vqx")); }
 
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  f.open(QIODevice::ReadOnly);
-  return f.readAll();
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  f.open(QIODevice::WriteOnly);
-  f.write(bytes);
-}
+QByteArray ReadAll(const QString& path) { return ReadFileBytes(path); }
+void WriteBytes(const QString& path, const QByteArray& bytes) { WriteFileBytes(path, bytes); }
 
 // A complete settings file as a run with SaveSettings 1 writes it.
 QByteArray FullSettingsFile(const QString& skinPath) {

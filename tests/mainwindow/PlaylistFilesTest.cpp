@@ -32,15 +32,10 @@ class PlaylistFilesTest : public Form1Test {
 
   QString Write(const QString& name, const QByteArray& bytes) {
     const QString path = dir.filePath(name);
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
+    WriteFileBytes(path, bytes);
     return path;
   }
-  static QByteArray Bytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-  }
+  static QByteArray Bytes(const QString& path) { return ReadFileBytes(path); }
 
   // Puts entries into the list as the playlist commands would.
   void Enter(const QStringList& targets) {

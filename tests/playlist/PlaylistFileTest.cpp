@@ -25,15 +25,10 @@ class PlaylistFileOnDisk : public testing::Test {
  protected:
   QString Write(const QString& name, const QByteArray& bytes) {
     const QString path = dir.filePath(name);
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
+    WriteFileBytes(path, bytes);
     return path;
   }
-  static QByteArray Bytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-  }
+  static QByteArray Bytes(const QString& path) { return ReadFileBytes(path); }
   void Fill(const QStringList& targets) {
     for (int i = 0; i < targets.size(); ++i) Module.PlaylistPaths[i] = targets[i];
     Module.PlaylistCount = static_cast<int>(targets.size());

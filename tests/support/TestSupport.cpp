@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QtEndian>
+#include <gtest/gtest.h>
 #include <cmath>
 
 namespace {
@@ -75,6 +76,18 @@ void ProcessEventsFor(int ms) {
   do {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   } while (timer.elapsed() < ms);
+}
+
+void WriteFileBytes(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+  ASSERT_EQ(f.write(bytes), bytes.size()) << path.toStdString();
+}
+
+QByteArray ReadFileBytes(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return "<unreadable>";
+  return f.readAll();
 }
 
 void WriteWav(const QString& path, double seconds, double frequency, int sampleRate) {

@@ -52,5 +52,10 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs);
 // Delivers pending events at least once, then goes on until ms have passed.
 void ProcessEventsFor(int ms);
 
+// Writes the bytes as the whole file (a failure fails the test); reads a whole file, or
+// "<unreadable>".
+void WriteFileBytes(const QString& path, const QByteArray& bytes);
+QByteArray ReadFileBytes(const QString& path);
+
 // Writes a 16-bit mono PCM WAV of a sine tone.
 void WriteWav(const QString& path, double seconds, double frequency = 440.0, int sampleRate = 22050);
