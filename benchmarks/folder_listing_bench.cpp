@@ -138,20 +138,22 @@ int main(int argc, char** argv) {
   files.resize(160, 100);
   files.show();
   int pendingSeen = 0;
+  // Milliseconds from `change` until the file list holds the big folder's items.
+  auto timeUntilListed = [&](const std::function<void()>& away, const std::function<void()>& change) {
+    away();
+    QElapsedTimer t;
+    t.start();
+    change();
+    if (files.Pending()) ++pendingSeen;
+    WaitForItems(files);
+    const double ms = t.nsecsElapsed() / 1e6;
+    if (files.ListCount() != media) std::fprintf(stderr, "listed %d of %d\n", files.ListCount(), media);
+    return ms;
+  };
   {
     double stall = 0;
     const auto runs = RunUnderTicker(
-        [&] {
-          files.SetPath(small);
-          QElapsedTimer t;
-          t.start();
-          files.SetPath(big);
-          if (files.Pending()) ++pendingSeen;
-          WaitForItems(files);
-          const double ms = t.nsecsElapsed() / 1e6;
-          if (files.ListCount() != media) std::fprintf(stderr, "listed %d of %d\n", files.ListCount(), media);
-          return ms;
-        },
+        [&] { return timeUntilListed([&] { files.SetPath(small); }, [&] { files.SetPath(big); }); },
         stall);
     PrintRuns("FileList::SetPath until the items are there", runs, stall);
   }
@@ -169,15 +171,7 @@ int main(int argc, char** argv) {
     double stall = 0;
     const auto runs = RunUnderTicker(
         [&] {
-          folders.SetPath(temp.path());
-          QElapsedTimer t;
-          t.start();
-          folders.SetPath(big);
-          if (files.Pending()) ++pendingSeen;
-          WaitForItems(files);
-          const double ms = t.nsecsElapsed() / 1e6;
-          if (files.ListCount() != media) std::fprintf(stderr, "listed %d of %d\n", files.ListCount(), media);
-          return ms;
+          return timeUntilListed([&] { folders.SetPath(temp.path()); }, [&] { folders.SetPath(big); });
         },
         stall);
     PrintRuns("change folder through FolderList/FileList", runs, stall);

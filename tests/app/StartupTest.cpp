@@ -37,6 +37,14 @@ QByteArray FullSettingsFile(const QString& skinPath) {
 }
 
 class StartupTest : public Form1Test {};
+
+// A main window on the fake engine whose timer the test drives.
+Form1Services HandDriven(FakeMediaEngine& engine) {
+  Form1Services services;
+  services.engine = &engine;
+  services.runTimer = false;
+  return services;
+}
 }  // namespace
 
 TEST_F(StartupTest, FirstRunShowsTheMessageOnceAndEndsWithAnEmptyFile) {
@@ -144,10 +152,7 @@ TEST_F(StartupTest, TerminationWritesTheFileOnlyWithSaveSettings) {
 TEST(Splash, FadesOver26TicksThenOpensTheMainWindowOnce) {
   QFile(QDir(TestHome()).filePath("save.vqx")).open(QIODevice::WriteOnly);
   FakeMediaEngine engine;
-  Form1Services services;
-  services.engine = &engine;
-  services.runTimer = false;
-  Form1 main(services);
+  Form1 main(HandDriven(engine));
   frmSplash splash(&main, /*runTimer=*/false);
   splash.Load();
   EXPECT_EQ(splash.lblVersion->text(), "Version 4.0.0");
@@ -169,10 +174,7 @@ TEST(Splash, FadesOver26TicksThenOpensTheMainWindowOnce) {
 
 TEST(Splash, ATickDuringTheMainWindowsLoadDoesNotOpenItAgain) {
   FakeMediaEngine engine;
-  Form1Services services;
-  services.engine = &engine;
-  services.runTimer = false;
-  Form1 main(services);
+  Form1 main(HandDriven(engine));
   frmSplash splash(&main, /*runTimer=*/false);
   splash.Load();
   for (int i = 0; i < 25; ++i) splash.Timer1_Timer();
