@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the player need, only when some are missing.
+# Installs the Debian packages the build, the tests, the benchmarks and the player need, only when
+# some are missing. Hard dependencies only: a package that another one merely recommends is listed.
 set -euo pipefail
 
 PACKAGES=(
+  # build
   build-essential cmake pkg-config
-  qt6-base-dev libgl-dev libmpv-dev
+  # Qt6 Widgets, OpenGLWidgets, Concurrent; Qt6 OpenGL (only recommended by qt6-base-dev)
+  qt6-base-dev libqt6opengl6-dev libgl-dev
+  # the media engine
+  libmpv-dev
+  # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # fonts the program asks for by name
   fonts-liberation fonts-comic-neue
+  # tests make their media with ffmpeg; the player runs headless under xvfb-run
   ffmpeg xvfb xauth
 )
 
