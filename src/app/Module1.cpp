@@ -1,12 +1,9 @@
 #include "app/Module1.h"
 
+#include "app/Version.h"
+
 Module1 Module;
 
-QString VersionText() {
-  return QStringLiteral("%1.%2.%3")
-      .arg(QUARVELINE_VERSION_MAJOR)
-      .arg(QUARVELINE_VERSION_MINOR)
-      .arg(QUARVELINE_VERSION_PATCH);
-}
+QString VersionText() { return QStringLiteral(QUARVELINE_VERSION_TEXT); }
 
 QString ProductTitle() { return QStringLiteral("QUARVELINE Media Player v ") + VersionText(); }

@@ -49,7 +49,7 @@ FormWidget* frmSplash::Build() {
   lblCompanyProduct->adjustSize();
 
   lblVersion = new Label(frame);
-  lblVersion->setText(QStringLiteral("Version 4.0.0"));
+  lblVersion->setText(QStringLiteral("Version ") + VersionText());
   QFont version(QStringLiteral("Arial"));
   version.setPointSizeF(12);
   version.setBold(true);

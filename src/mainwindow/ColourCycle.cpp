@@ -4,7 +4,7 @@
 
 #include "app/SettingValue.h"
 
-#include "platform/Controls.h"
+#include "platform/Colour.h"
 
 namespace {
 constexpr int kTopLevel = 255;

@@ -78,7 +78,7 @@ void SetInitialValues() {
   for (int i = 0; i <= 50; ++i) m.ShufflePlayed[i] = 100;
   m.PreviewSkinIndex = 0;
   m.PreviewStepCounter = 0;
-  s.SkinListColor = RGB(180, 280, 200);
+  s.SkinListColor = static_cast<double>(RGB(180, 280, 200));
   s.MovieScreenSize = 4;
   s.ThemeMode = 1;
   s.ScrollTitle = 1;

@@ -2,6 +2,7 @@
 #include <QString>
 #include <functional>
 
+#include "mainwindow/MainWindowBackground.h"
 #include "platform/Window.h"
 
 class DriveList;
@@ -39,6 +40,8 @@ class Form1 : public LoadableWindow {
   ~Form1() override;
 
   MediaEngine& Engine() const { return *services_.engine; }
+  // Image1 and the back colour, as the skin code changes them.
+  SkinnedWindow& Background() { return background_; }
 
   // The program ends after the main window was unloaded: write or empty the settings file.
   static void Form_Terminate();
@@ -177,6 +180,7 @@ class Form1 : public LoadableWindow {
   void FileStart(bool byDoubleClick);
 
   Form1Services services_;
+  MainWindowBackground background_{*this};
   bool selectFirstFileWhenListed_ = false;
 };
 

@@ -113,8 +113,7 @@ void Form1::TickTitleBar() {
 void Form1::TickColourCounter() { RampCounterStep(Module.ColorStep); }
 
 bool Form1::TickAutomaticSkinChange() {
-  MainWindowBackground background(*this);
-  return AutomaticSkinChangeTick(Module, background);
+  return AutomaticSkinChangeTick(Module, background_);
 }
 
 void Form1::TickABSwitchVisibility() { SetVisible(Check5, Visible(MediaPlayer1)); }

@@ -1,7 +1,7 @@
 #include "options/ColorSwatches.h"
 
 #include "app/SettingValue.h"
-#include "platform/Controls.h"
+#include "platform/Colour.h"
 
 long SwatchPacked(size_t index) {
   const ColorSwatch& s = kColorSwatches.at(index);

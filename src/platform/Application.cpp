@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QMessageBox>
 #include <QStyleFactory>
+
+#include "platform/MessageBox.h"
 
 void SetUpApplication(QApplication& app) {
   app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -12,6 +15,10 @@ void SetUpApplication(QApplication& app) {
   font.setStyleHint(QFont::SansSerif);
   font.setPointSizeF(8);
   app.setFont(font);
+  SetMessageBoxDialog([](const QString& title, const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+  });
 }
 
 QString CommandLineText(const QStringList& arguments) {

@@ -1,14 +1,10 @@
 #pragma once
-#include <QColor>
 #include <QString>
+
+#include "platform/Colour.h"
 
 class QAbstractButton;
 class QWidget;
-
-// Colours are packed as red + 256*green + 65536*blue; a component above 255 counts as 255.
-long RGB(int red, int green, int blue);
-QColor ColorFromPacked(long packed);
-long PackedFromColor(const QColor& color);
 
 // Places and sizes in twips convert to logical pixels at 15 twips per pixel.
 constexpr double kTwipsPerPixel = 15.0;

@@ -16,7 +16,7 @@ void SymbolLabel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const int side = qMax(1, QFontMetrics(font()).ascent() * 3 / 4);
   const int gap = qMax(1, side / 4);
-  const int total = caption.size() * (side + gap) - gap;
+  const int total = static_cast<int>(caption.size()) * (side + gap) - gap;
   int x = 0;
   if (alignment_ == 1) x = width() - total;
   if (alignment_ == 2) x = (width() - total) / 2;

@@ -3,9 +3,7 @@
 #include <algorithm>
 
 #include "app/Module1.h"
-#include "mainwindow/Form1.h"
-#include "platform/Controls.h"
-#include "platform/PictureBox.h"
+#include "platform/Colour.h"
 #include "platform/Random.h"
 #include "skins/SkinList.h"
 
@@ -58,17 +56,4 @@ bool AutomaticSkinChangeTick(Module1& m, SkinBackground& background) {
   }
   s.SkinTickCount = s.SkinTickCount.Number() + 1;
   return true;
-}
-
-void MainWindowBackground::SetStretch(bool on) { form_.Image1->SetStretch(on); }
-void MainWindowBackground::SetWidth(double twips) { form_.Image1->SetWidth(twips); }
-void MainWindowBackground::SetVisible(bool visible) { ::SetVisible(form_.Image1, visible); }
-void MainWindowBackground::SetBackColor(long packed) { ::SetBackColor(form_.Widget(), packed); }
-bool MainWindowBackground::LoadPicture(const QString& path) {
-  return form_.Image1->LoadPicture(path);
-}
-void MainWindowBackground::CentrePicture() { form_.CentreSkinPicture(); }
-void MainWindowBackground::PlaceAtTopLeft() {
-  form_.Image1->SetTop(0);
-  form_.Image1->SetLeft(0);
 }

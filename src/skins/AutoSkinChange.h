@@ -1,7 +1,6 @@
 #pragma once
 #include <QString>
 
-class Form1;
 struct Module1;
 
 // What the automatic skin change does to the main window's background.
@@ -24,18 +23,11 @@ class SkinBackground {
 // same slot is tried at the next change.
 bool AutomaticSkinChangeTick(Module1& m, SkinBackground& background);
 
-// The main window's Image1 and back colour.
-class MainWindowBackground final : public SkinBackground {
+// The main window as the Change Skin window reaches it.
+class SkinnedWindow : public SkinBackground {
  public:
-  explicit MainWindowBackground(Form1& form) : form_(form) {}
-  void SetStretch(bool on) override;
-  void SetWidth(double twips) override;
-  void SetVisible(bool visible) override;
-  void SetBackColor(long packed) override;
-  bool LoadPicture(const QString& path) override;
-  void CentrePicture() override;
-  void PlaceAtTopLeft() override;
-
- private:
-  Form1& form_;
+  virtual bool IsLoaded() const = 0;
+  // Loads the window first when it is not loaded.
+  virtual void Show() = 0;
+  virtual void Repaint() = 0;
 };

@@ -144,21 +144,21 @@ FormWidget* Form2::Build() {
 }
 
 void Form2::BuildControls(FormWidget* w) {
-  auto label = [w](const QString& caption, double l, double t, double wd, double h) {
-    return NewLabel(w, caption, l, t, wd, h);
+  auto label = [w](const QString& caption, double l, double top, double wd, double h) {
+    return NewLabel(w, caption, l, top, wd, h);
   };
-  auto button = [w](const QString& caption, double l, double t, double wd, double h, long back) {
-    return NewButton(w, caption, l, t, wd, h, back);
+  auto button = [w](const QString& caption, double l, double top, double wd, double h, long back) {
+    return NewButton(w, caption, l, top, wd, h, back);
   };
-  auto check = [w](const QString& caption, double l, double t, double wd, double h, long back) {
-    return NewCheckBox(w, caption, l, t, wd, h, back);
+  auto check = [w](const QString& caption, double l, double top, double wd, double h, long back) {
+    return NewCheckBox(w, caption, l, top, wd, h, back);
   };
-  auto combo = [w](const QStringList& items, double l, double t, double wd, double h, long back) {
+  auto combo = [w](const QStringList& items, double l, double top, double wd, double h, long back) {
     auto* c = new QComboBox(w);
     c->addItems(items);
     // Nothing chosen until the load step chooses: choosing item 0 then is a change too.
     c->setCurrentIndex(-1);
-    PlaceInTwips(c, l, t, wd, h);
+    PlaceInTwips(c, l, top, wd, h);
     SetBackColor(c, back);
     return c;
   };
@@ -318,7 +318,7 @@ void Form2::AddSkinEntry() {
 void Form2::UpdateSkinListColor() {
   if (!IsLoaded()) return;
   ct = List1->count();
-  Module.settings.SkinListColor = SkinListColorFor(ct);
+  Module.settings.SkinListColor = static_cast<double>(SkinListColorFor(ct));
   SetBackColor(List1, SkinListColorFor(ct));
 }
 
@@ -350,7 +350,7 @@ void Form2::Command4_Click() {
   List1->clear();
   ct = List1->count();
   SetBackColor(List1, RGB(180, 280, 200));
-  Module.settings.SkinListColor = RGB(180, 280, 200);
+  Module.settings.SkinListColor = static_cast<double>(RGB(180, 280, 200));
 }
 
 void Form2::List1_KeyPress(int keyAscii) {

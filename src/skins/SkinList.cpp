@@ -5,7 +5,7 @@
 #include <array>
 
 #include "app/Module1.h"
-#include "platform/Controls.h"
+#include "platform/Colour.h"
 #include "platform/ProgramFolder.h"
 
 namespace {

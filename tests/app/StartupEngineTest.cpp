@@ -34,7 +34,7 @@ TEST(StartupEngine, TheFirstFileOfTheFolderPlaysToItsEnd) {
   EXPECT_EQ(engine.playState(), MediaEngine::Transitioning);
   ASSERT_TRUE(WaitUntil([&] { return states.contains(MediaEngine::Playing); }, 5000));
   ASSERT_TRUE(WaitUntil([&] { return engine.playState() == MediaEngine::Stopped; }, 5000));
-  const int playing = states.indexOf(MediaEngine::Playing);
+  const auto playing = states.indexOf(MediaEngine::Playing);
   EXPECT_GT(states.lastIndexOf(MediaEngine::Stopped), playing);
   // Repeat is off and no playlist is on: nothing starts again.
   ProcessEventsFor(400);

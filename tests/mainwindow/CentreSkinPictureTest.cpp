@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                       0},
         // Both too large, the height limiting more.
         PlacementCase{"BothTooLargeHeightLimits", 9000, 6000, 12000, 18000, 4000, 6000, 0, 2500}),
-    [](const testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<PlacementCase>& row) { return std::string(row.param.name); });
 
 TEST(CentreSkinPictureGuardTest, AWindowWithoutInnerAreaPlacesNothing) {
   for (const auto& [sw, sh] : {std::pair{0.0, 6000.0}, std::pair{9000.0, 0.0}, std::pair{0.0, 0.0}}) {

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "mainwindow/ColourCycle.h"
-#include "platform/Controls.h"
+#include "platform/Colour.h"
 
 namespace {
 // The ramp as the tick drives it: the level step, then the counter, once per tick.

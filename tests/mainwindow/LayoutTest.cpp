@@ -298,7 +298,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DragCase{"NarrowerSnapsBackTheWidthOnly", 8000, 9000, 8900, 9000},
                     DragCase{"LowerSnapsBackTheHeightOnly", 9600, 6000, 9600, 7070},
                     DragCase{"LargerIsKept", 10500, 8250, 10500, 8250}),
-    [](const testing::TestParamInfo<DragCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<DragCase>& row) { return std::string(row.param.name); });
 
 TEST_F(LayoutTest, AMinimisedWindowIsNeitherCheckedNorCaptured) {
   LoadForm();
@@ -437,7 +437,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  RGB(250, 150, 150)},
                     ThemeColours{"SeparateButtonsTheme", 0, RGB(150, 150, 250),
                                  RGB(200, 205, 250), RGB(200, 205, 250)}),
-    [](const testing::TestParamInfo<ThemeColours>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ThemeColours>& row) { return std::string(row.param.name); });
 
 // ---- activation: the applied skin ----
 
@@ -558,7 +558,7 @@ INSTANTIATE_TEST_SUITE_P(
     Files, FailedSkinLoadTest,
     testing::Values(FailedLoad{"Missing", nullptr}, FailedLoad{"NotAPicture", "no picture here"},
                     FailedLoad{"Empty", ""}),
-    [](const testing::TestParamInfo<FailedLoad>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<FailedLoad>& row) { return std::string(row.param.name); });
 
 TEST_F(LayoutTest, AutomaticChangeLeavesThePictureToTheTick) {
   LoadForm();

@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BrowserButton{"FileListButton", [](Form1& f) { return f.Command4; },
                                   [](Form1& f) -> QWidget* { return f.File1; },
                                   [](Form1& f) -> QWidget* { return f.Dir1; }}),
-    [](const testing::TestParamInfo<BrowserButton>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<BrowserButton>& row) { return std::string(row.param.name); });
 
 TEST_F(PanelsTest, PlaylistButtonShowsTheWholePanelThenHidesItWithTheEnableBox) {
   ShowWithTheme(0);
@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FileStart{"DoubleClick", [](Form1& f) { f.File1_DblClick(); }},
                     FileStart{"Enter", [](Form1& f) { f.File1_KeyPress(13); }},
                     FileStart{"Play", [](Form1& f) { f.Command1->click(); }}),
-    [](const testing::TestParamInfo<FileStart>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<FileStart>& row) { return std::string(row.param.name); });
 
 // ---- the picture viewer (picture-viewer theme) ----
 
@@ -267,8 +267,8 @@ TEST_P(ViewerOffTest, EveryControlShowsButTextBoxNarrowButtonsAndChangeSkin) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ABButton, ViewerOffTest, testing::Values(0, 1),
-                         [](const testing::TestParamInfo<int>& info) {
-                           return info.param == 1 ? std::string("ABButtonShown")
+                         [](const testing::TestParamInfo<int>& row) {
+                           return row.param == 1 ? std::string("ABButtonShown")
                                                   : std::string("ABButtonHidden");
                          });
 

@@ -201,7 +201,7 @@ TEST_P(SummaryByMode, EndsOfItemsAndTheEndOfTheList) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, SummaryByMode, testing::ValuesIn(kModes),
-                         [](const testing::TestParamInfo<ModeRow>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<ModeRow>& row) { return row.param.name; });
 
 using ProgressionTest = ProgressionFixture;
 

@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadFile{"Empty", "empty.jpg", ""},
                     BadFile{"NotAPicture", "text.jpg", "just some words"},
                     BadFile{"BrokenBitmap", "cut.bmp", "BM and nothing after"}),
-    [](const testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<BadFile>& row) { return std::string(row.param.name); });
 
 TEST_F(PictureBoxTest, APictureBeyondTheAllocationLimitCannotBeLoaded) {
   const QString large = Write("large.png", TwoColours(1000, 1000));  // 4 MB as 32-bit pixels

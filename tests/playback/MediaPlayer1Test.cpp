@@ -8,7 +8,7 @@
 #include <QToolButton>
 #include <cmath>
 
-#include "playback/FakeMediaEngine.h"
+#include "support/FakeMediaEngine.h"
 #include "playback/MediaPlayer1.h"
 #include "playback/MediaTransport.h"
 #include "playback/MpvEngine.h"

@@ -96,7 +96,7 @@ TEST_F(Form2Test, OpeningPutsTheSettingsIntoTheControls) {
   s.SkinIntervalTicks = 50;
   s.SkinDisplayMode = 2;
   s.SkinDisplayModeCopy.reset();
-  s.SkinListColor = RGB(1, 2, 3);
+  s.SkinListColor = static_cast<double>(RGB(1, 2, 3));
   FillList(2);
   s.SkinListTexts[5] = QStringLiteral("a text without a path is not shown");
   Open();
@@ -213,7 +213,7 @@ TEST_F(Form2Test, AddToSkinListWithoutASelectionDoesNothing) {
   Open();
   Skin().File1->SetListIndex(-1);
   ASSERT_TRUE(Skin().File1->FileName().isEmpty());
-  Module.settings.SkinListColor = RGB(1, 1, 1);
+  Module.settings.SkinListColor = static_cast<double>(RGB(1, 1, 1));
   Skin().ct = 42;
   Skin().Command3->click();
   EXPECT_EQ(Module.settings.SkinCount, 0);
@@ -228,7 +228,7 @@ TEST_F(Form2Test, AddToAFullListShowsTheMessageAndStillUpdatesTheColour) {
   FillList(80);
   Open();
   Select("sea.jpg");
-  Module.settings.SkinListColor = RGB(1, 1, 1);
+  Module.settings.SkinListColor = static_cast<double>(RGB(1, 1, 1));
   Skin().Command3->click();
   EXPECT_EQ(CapturedTexts(), QStringList({kFull}));
   EXPECT_EQ(Module.settings.SkinCount, 80);
@@ -286,7 +286,7 @@ TEST_P(EscapeDeletesTest, RemovesTheEntryAndKeepsASelection) {
   const EscapeCase& c = GetParam();
   LoadForm();
   FillList(c.entries);
-  Module.settings.SkinListColor = RGB(7, 7, 7);
+  Module.settings.SkinListColor = static_cast<double>(RGB(7, 7, 7));
   Open();
   Skin().List1->SetListIndex(c.selected);
   Skin().List1_KeyPress(27);
@@ -304,7 +304,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(EscapeCase{"Last", 3, 2, 1, {"0.jpg ( /p/ ) ", "1.jpg ( /p/ ) "}},
                     EscapeCase{"Middle", 3, 1, 1, {"0.jpg ( /p/ ) ", "2.jpg ( /p/ ) "}},
                     EscapeCase{"Only", 1, 0, -1, {}}),
-    [](const testing::TestParamInfo<EscapeCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<EscapeCase>& row) { return std::string(row.param.name); });
 
 TEST_F(Form2Test, OnlyEscapeWithASelectionDeletes) {
   LoadForm();
@@ -448,7 +448,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(PreviewCase{"BothWays", 0.2, 0, 0, 0, 9, 2520, 1935},
                     PreviewCase{"Width", 0.5, 1, 0, 1935, 11, 2530, 1935},
                     PreviewCase{"Height", 0.9, 2, 2535, 0, 9, 2535, 1935}),
-    [](const testing::TestParamInfo<PreviewCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<PreviewCase>& row) { return std::string(row.param.name); });
 
 TEST_F(Form2Test, WithoutAnimationThePreviewShowsAtOnceAtFullSize) {
   WritePicture("sea.jpg");

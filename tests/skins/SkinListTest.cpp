@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Module1.h"
-#include "platform/Controls.h"
+#include "platform/Colour.h"
 #include "skins/SkinList.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "platform/SymbolLabel.h"
 #include "platform/Widgets.h"
 #include "playback/MediaPlayer1.h"
-#include "playback/FakeMediaEngine.h"
+#include "support/FakeMediaEngine.h"
 #include "support/TestSupport.h"
 
 // Every control of the main window that can be shown or hidden, by its designer name; written out
