@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "playback/EngineTarget.h"
+#include "playback/MidiStream.h"
 #include "playback/MpvVideoOutput.h"
 
 namespace {
@@ -85,6 +86,7 @@ MpvEngine::MpvEngine(QObject* parent) : QObject(parent) {
           QMetaObject::invokeMethod(engine, &MpvEngine::drainEvents, Qt::QueuedConnection);
       },
       this);
+  addOwnProtocol(MidiProtocol());
 }
 
 MpvEngine::~MpvEngine() {

@@ -1,0 +1,104 @@
+#include "playback/MidiStream.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <memory>
+
+#include "playback/MidiFile.h"
+#include "playback/MidiRender.h"
+#include "platform/UserSettingsStore.h"
+
+namespace {
+constexpr const char* kScheme = "qvmidi";
+// Far beyond any song: the largest files in use are a few megabytes.
+constexpr qint64 kLargestMidiFile = 32 * 1024 * 1024;
+
+// Reads a regular file whole without waiting on it: opening a FIFO or a device would block.
+std::optional<QByteArray> ReadRegularFile(const QString& path, qint64 limit) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  QFile file;
+  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  if (!QFileInfo(path).isFile() || file.size() > limit) return std::nullopt;
+  QByteArray bytes = file.read(limit + 1);
+  if (bytes.size() > limit) return std::nullopt;
+  return bytes;
+}
+
+// One stream libmpv opened: the rendering and where libmpv reads.
+struct MidiCookie {
+  std::unique_ptr<MidiRender> render;
+  qint64 position = 0;
+};
+
+int OpenMidiStream(void*, char* uri, mpv_stream_cb_info* info) {
+  const QString prefix = QString::fromLatin1(kScheme) + QStringLiteral("://");
+  const QString target = QString::fromUtf8(uri);
+  if (!target.startsWith(prefix)) return MPV_ERROR_LOADING_FAILED;
+  const std::optional<QByteArray> bytes = ReadRegularFile(target.mid(prefix.size()), kLargestMidiFile);
+  if (!bytes) return MPV_ERROR_LOADING_FAILED;
+  std::unique_ptr<MidiRender> render = MidiRender::Open(*bytes, MidiSoundFont());
+  if (!render) return MPV_ERROR_UNKNOWN_FORMAT;
+
+  auto* cookie = new MidiCookie{std::move(render), 0};
+  info->cookie = cookie;
+  info->read_fn = [](void* c, char* buf, uint64_t nbytes) -> int64_t {
+    auto* self = static_cast<MidiCookie*>(c);
+    const qint64 n = self->render->read(self->position, buf, static_cast<qint64>(std::min<uint64_t>(nbytes, 1 << 30)));
+    if (n > 0) self->position += n;
+    return n;
+  };
+  info->seek_fn = [](void* c, int64_t offset) -> int64_t {
+    auto* self = static_cast<MidiCookie*>(c);
+    if (offset < 0 || offset > self->render->size()) return MPV_ERROR_GENERIC;
+    self->position = offset;
+    return offset;
+  };
+  info->size_fn = [](void* c) -> int64_t { return static_cast<MidiCookie*>(c)->render->size(); };
+  // A read waiting for the renderer returns when libmpv gives up on the stream.
+  info->cancel_fn = [](void* c) { static_cast<MidiCookie*>(c)->render->cancel(); };
+  info->close_fn = [](void* c) { delete static_cast<MidiCookie*>(c); };
+  return 0;
+}
+}  // namespace
+
+bool IsMidiFile(const QString& absolutePath) {
+  const QFileInfo info(absolutePath);
+  if (!info.isFile()) return false;
+  const QString suffix = info.suffix().toLower();
+  if (suffix == QLatin1String("mid") || suffix == QLatin1String("midi")) return true;
+  // By content too: the first four bytes, never more, and without waiting on the file.
+  const int fd = ::open(QFile::encodeName(absolutePath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  char head[4];
+  const ssize_t n = ::read(fd, head, sizeof head);
+  ::close(fd);
+  return n == 4 && LooksLikeMidi(QByteArray(head, 4));
+}
+
+QString MidiSoundFont() {
+  const QString chosen = ReadUserSetting(QStringLiteral("MIDI"), QStringLiteral("SoundFont"), QString());
+  if (!chosen.isEmpty() && QFileInfo(chosen).isFile()) return chosen;
+  // Debian's General MIDI SoundFonts, the "default-GM" alternative first.
+  for (const char* path : {"/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf3/default-GM.sf3",
+                           "/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+                           "/usr/share/sounds/sf3/FluidR3_GM.sf3"}) {
+    const QString candidate = QString::fromLatin1(path);
+    if (QFileInfo(candidate).isFile()) return candidate;
+  }
+  return {};
+}
+
+MpvEngine::OwnProtocol MidiProtocol() {
+  MpvEngine::OwnProtocol protocol;
+  protocol.scheme = QString::fromLatin1(kScheme);
+  protocol.claims = &IsMidiFile;
+  protocol.open = &OpenMidiStream;
+  return protocol;
+}
