@@ -114,6 +114,8 @@ std::unique_ptr<MidiRender> MidiRender::Open(const QByteArray& midiFile, const Q
   fluid_settings_setnum(settings, "synth.gain", 0.5);
   fluid_settings_setint(settings, "synth.lock-memory", 0);
   fluid_settings_setint(settings, "synth.threadsafe-api", 0);  // one thread drives it
+  // Samples load when a preset first plays, on the worker: the stream opens without waiting for them.
+  fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
   fluid_synth_t* synth = new_fluid_synth(settings);
   if (!synth || soundFont.isEmpty() ||
       fluid_synth_sfload(synth, QFile::encodeName(soundFont).constData(), 1) == FLUID_FAILED) {
