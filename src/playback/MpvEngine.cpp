@@ -7,8 +7,10 @@
 #include <cmath>
 
 #include "playback/EngineTarget.h"
+#include "playback/MetafileTarget.h"
 #include "playback/MidiStream.h"
 #include "playback/MpvVideoOutput.h"
+#include "playlist/AsxFile.h"
 
 namespace {
 // Observed properties, by reply id.
@@ -129,6 +131,8 @@ void MpvEngine::setURL(const QString& target) {
 
   const QString drive = TargetScheme(target) == QLatin1String("wmpcd") ? FirstOpticalDrive() : QString();
   EngineLoad load = EngineLoadFor(target, QDir::currentPath(), drive);
+  // libmpv reads no ASX: the program picks the entry, through the same gate.
+  if (load.kind == EngineLoad::Kind::LocalFile && IsMetafileName(load.url)) load = MetafileLoadFor(load.url);
   if (load.kind == EngineLoad::Kind::LocalFile) {
     for (const OwnProtocol& own : ownProtocols_)
       if (own.claims && own.claims(load.url)) {

@@ -154,3 +154,38 @@ TEST(MidiSoundFontTest, TheUserStoreMayNameAnother) {
   store.sync();
   EXPECT_EQ(MidiSoundFont(), system);
 }
+
+TEST_F(MidiEngineTest, AMetafilePlaysItsFirstPlayableEntry) {
+  WriteWav(QDir(TestHome()).filePath(QStringLiteral("tone.wav")), 0.5);
+  Write(QStringLiteral("song.mid"), SimpleMidiSong(1));
+  const struct {
+    const char* name;
+    const char* xml;
+    const char* played;  // "" when nothing plays
+  } cases[] = {
+      {"wav.wmx", R"(<asx><entry><ref href="av://lavfi:sine"/></entry><entry><ref href="tone.wav"/></entry></asx>)",
+       "tone.wav"},
+      {"midi.wvx", R"(<ASX><ENTRY><REF HREF="song.mid"/></ENTRY></ASX>)", "qvmidi://"},
+      {"self.wmx", R"(<asx><entry><ref href="self.wmx"/></entry></asx>)", ""},
+      {"bad.asx", R"(<asx><entry><ref href="tone.wav">)", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString metafile = Write(QString::fromLatin1(c.name), QByteArray(c.xml));
+    states.clear();
+    engine.setURL(metafile);
+    EXPECT_EQ(engine.playState(), MediaEngine::Transitioning);
+    if (*c.played) {
+      ASSERT_TRUE(WaitForState(MediaEngine::Playing));
+      EXPECT_TRUE(engine.mpvPath().contains(QLatin1String(c.played))) << engine.mpvPath().toStdString();
+    }
+    ASSERT_TRUE(WaitForState(MediaEngine::Stopped));
+    ProcessEventsFor(100);
+    if (*c.played) {
+      EXPECT_EQ(states, (std::vector<int>{MediaEngine::Transitioning, MediaEngine::Playing, MediaEngine::Stopped}));
+    } else {
+      EXPECT_EQ(states, (std::vector<int>{MediaEngine::Transitioning, MediaEngine::Stopped}));
+    }
+    EXPECT_EQ(engine.URL(), metafile);
+  }
+}
