@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "playlist/AsxFile.h"
+#include "playback/AsxFile.h"
 
 EngineLoad MetafileLoadFor(const QString& metafilePath) {
   const std::optional<QStringList> references = ReadAsxReferences(metafilePath);

@@ -10,7 +10,7 @@
 #include "playback/MetafileTarget.h"
 #include "playback/MidiStream.h"
 #include "playback/MpvVideoOutput.h"
-#include "playlist/AsxFile.h"
+#include "playback/AsxFile.h"
 
 namespace {
 // Observed properties, by reply id.

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "playlist/AsxFile.h"
+#include "playback/AsxFile.h"
 #include "support/TestSupport.h"
 
 TEST(AsxFileTest, ReferencesInDocumentOrder) {

@@ -1,4 +1,4 @@
-#include "playlist/AsxFile.h"
+#include "playback/AsxFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>
