@@ -16,7 +16,7 @@ PACKAGES=(
   fonts-liberation fonts-comic-neue
   # tests make their media with ffmpeg; the player runs headless under xvfb-run
   ffmpeg xvfb xauth
-  libfluidsynth-dev timgm6mb-soundfont
+  libfluidsynth-dev timgm6mb-soundfont libcdio-dev
 )
 
 missing=()

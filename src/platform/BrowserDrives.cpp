@@ -1,11 +1,14 @@
 // The drive list and the mount table it is built from.
 #include <QDir>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QFile>
 #include <QStorageInfo>
 #include <algorithm>
 #include <array>
 #include <string_view>
 
+#include "platform/AudioCd.h"
 #include "platform/BrowserLists.h"
 
 namespace {
@@ -124,8 +127,27 @@ void DriveList::SetDrive(const QString& root) {
 }
 
 void DriveList::Refresh() {
+  ProbeAudioDisc();
+  Rebuild();
+}
+
+void DriveList::ProbeAudioDisc() {
+  // The drive can take seconds to answer: asked on a worker, one probe at a time.
+  if (probe_) return;
+  probe_ = new QFutureWatcher<std::optional<AudioDisc>>(this);
+  connect(probe_, &QFutureWatcherBase::finished, this, [this] {
+    SetKnownAudioDisc(probe_->result());
+    probe_->deleteLater();
+    probe_ = nullptr;
+    Rebuild();
+  });
+  probe_->setFuture(QtConcurrent::run([source = CurrentCdTocSource()] { return source->Probe(); }));
+}
+
+void DriveList::Rebuild() {
   const QString chosen = Drive();
   QStringList roots = BrowsableRoots(ReadMountedVolumes(), QDir::homePath());
+  if (KnownAudioDisc()) roots.append(KnownAudioDisc()->device);
   // The chosen root stays listed, even when it was added by hand or its volume went away.
   if (!chosen.isEmpty() && !roots.contains(chosen)) roots.append(chosen);
 
@@ -135,7 +157,7 @@ void DriveList::Refresh() {
 
   rebuilding_ = true;
   clear();
-  for (const QString& root : roots) addItem(root, root);
+  for (const QString& root : roots) addItem(IsKnownAudioDisc(root) ? AudioDiscCaption(*KnownAudioDisc()) : root, root);
   setCurrentIndex(chosen.isEmpty() ? 0 : findData(chosen));
   rebuilding_ = false;
 }

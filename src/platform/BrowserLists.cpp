@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/AudioCd.h"
 #include "platform/ProgramFolder.h"
 
 namespace {
@@ -299,6 +300,18 @@ FolderList::~FolderList() {
 QString FolderList::Path() const { return path_; }
 
 bool FolderList::SetPath(const QString& path) {
+  if (IsKnownAudioDisc(path)) {
+    // An audio disc has no file system: it is a folder of its own, without sub-folders.
+    if (pending_) pending_->Cancel();
+    pending_.reset();
+    const bool changed = path != path_;
+    path_ = path;
+    ancestors_ = {path};
+    ShowFolder({});
+    emit Listed();
+    if (changed) emit Change();
+    return true;
+  }
   const QString folder = NormalizedFolder(path);
   if (folder.isEmpty()) return false;
   const std::shared_ptr<FolderListing> job = StartListing(folder, ListedEntries::Folders);
@@ -403,6 +416,15 @@ void FileList::Relist() {
   pending_.reset();
   Fill({});
   if (path_.isEmpty()) return;
+  if (IsKnownAudioDisc(path_)) {
+    const NamePatterns patterns(pattern_);
+    QStringList names;
+    for (const QString& name : CdTrackFileNames(KnownAudioDisc()->tracks))
+      if (patterns.Matches(name)) names.append(name);
+    Fill(names);
+    emit Listed();
+    return;
+  }
 
   const std::shared_ptr<FolderListing> job = StartListing(path_, ListedEntries::Files, NamePatterns(pattern_));
   if (job->WaitDone(kListingWait)) {

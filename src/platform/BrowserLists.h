@@ -1,12 +1,14 @@
 #pragma once
 #include <QByteArray>
 #include <QComboBox>
+#include <QFutureWatcher>
 #include <QList>
 #include <QListWidget>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // The drive, folder and file lists of the browser, with the old controls' semantics. Written
 // once and used by both the main window and the Change Skin window.
@@ -29,6 +31,7 @@ QStringList BrowsableRoots(const QList<MountedVolume>& volumes, const QString& h
 void SetFolderReadHook(std::function<void(const QString& folder)> hook);
 
 class FolderListing;
+struct AudioDisc;
 
 // The file-system roots a user browses: "/", the home folder and the mount points of other
 // mounted volumes (under /media, /run/media, /mnt), never pseudo or in-memory file systems.
@@ -54,9 +57,12 @@ class DriveList : public QComboBox {
 
  private:
   void ChoiceChanged();
+  void ProbeAudioDisc();
+  void Rebuild();  // the list from the mounts and the audio disc last found, without a new probe
 
   QString reported_;  // the drive the last Change was raised for
   bool rebuilding_ = false;
+  QFutureWatcher<std::optional<AudioDisc>>* probe_ = nullptr;  // the table-of-contents read running
 };
 
 // The current folder, its ancestors and its sub-folders.
