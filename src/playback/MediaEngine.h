@@ -1,5 +1,19 @@
 #pragma once
 #include <QString>
+#include <vector>
+
+class MediaTransport;
+class VideoFrameSource;
+
+// Told when what a media engine reports has changed.
+class MediaEngineListener {
+ public:
+  virtual ~MediaEngineListener() = default;
+  // The state, the position, the duration, pause, volume, mute or enabled changed.
+  virtual void EngineChanged() = 0;
+  // The engine is going away; the listener must not use it any more.
+  virtual void EngineGone() = 0;
+};
 
 // The media engine as the program uses it. Every call returns at once; what it reports comes
 // from state kept up to date by the engine's events, never from a blocking query.
@@ -17,7 +31,10 @@ class MediaEngine {
     Ready = 10,
   };
 
-  virtual ~MediaEngine() = default;
+  MediaEngine() = default;
+  MediaEngine(const MediaEngine&) = delete;
+  MediaEngine& operator=(const MediaEngine&) = delete;
+  virtual ~MediaEngine();
 
   // Opens the target and starts playing it at once; setting it again replaces the item.
   // The state reads Transitioning from inside this call until the item plays or fails.
@@ -26,10 +43,26 @@ class MediaEngine {
   // The engine's own transport controls are usable while enabled.
   virtual void setEnabled(bool enabled) = 0;
   virtual bool enabled() const = 0;
-  virtual int playState() const = 0;
+  virtual PlayState playState() const = 0;
   // controls.stop: reports Stopped at once.
   virtual void stop() = 0;
   // controls.currentPosition, seconds; reading right after setting gives the value set.
   virtual double currentPosition() const = 0;
   virtual void setCurrentPosition(double seconds) = 0;
+
+  // Pause, duration, volume and mute for the player's own controls; null when the engine has
+  // none, and the controls then act on the calls above alone.
+  virtual MediaTransport* transport() { return nullptr; }
+  // Where the video is drawn; null when the engine shows none.
+  virtual VideoFrameSource* videoFrames() { return nullptr; }
+
+  // An engine that reports its changes tells its listeners; one that does not is read on a poll.
+  void AddListener(MediaEngineListener* listener);
+  void RemoveListener(MediaEngineListener* listener);
+
+ protected:
+  void NotifyChanged();
+
+ private:
+  std::vector<MediaEngineListener*> listeners_;
 };

@@ -13,8 +13,7 @@
 
 #include "playback/MediaEngine.h"
 #include "playback/MediaTransport.h"
-#include "playback/MpvEngine.h"
-#include "playback/MpvVideoOutput.h"
+#include "playback/VideoFrameSource.h"
 
 namespace {
 constexpr int kPollMs = 250;
@@ -23,9 +22,9 @@ constexpr int kPollMs = 250;
 // copy; while the widget is not on screen it asks for no frames at all.
 class VideoView final : public QWidget {
  public:
-  VideoView(MpvVideoOutput* output, QWidget* parent) : QWidget(parent), output_(output) {
+  VideoView(VideoFrameSource* output, QWidget* parent) : QWidget(parent), output_(output) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    if (output_) connect(output_, &MpvVideoOutput::frameChanged, this, qOverload<>(&QWidget::update));
+    if (output_) connect(output_, &VideoFrameSource::frameChanged, this, qOverload<>(&QWidget::update));
   }
   ~VideoView() override {
     if (output_) output_->removeView(this);
@@ -56,7 +55,7 @@ class VideoView final : public QWidget {
       output_->removeView(this);
   }
 
-  QPointer<MpvVideoOutput> output_;
+  QPointer<VideoFrameSource> output_;
 };
 
 QToolButton* TransportButton(QStyle::StandardPixmap icon, const QString& tip, QWidget* parent) {
@@ -70,9 +69,8 @@ QToolButton* TransportButton(QStyle::StandardPixmap icon, const QString& tip, QW
 }  // namespace
 
 MediaPlayer1::MediaPlayer1(MediaEngine* engine, QWidget* parent)
-    : QWidget(parent), engine_(engine), transport_(dynamic_cast<MediaTransport*>(engine)) {
-  auto* mpv = dynamic_cast<MpvEngine*>(engine);
-  video_ = new VideoView(mpv ? mpv->videoOutput() : nullptr, this);
+    : QWidget(parent), engine_(engine), transport_(engine ? engine->transport() : nullptr) {
+  video_ = new VideoView(engine ? engine->videoFrames() : nullptr, this);
   video_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
   auto* bar = new QWidget(this);
@@ -123,23 +121,26 @@ MediaPlayer1::MediaPlayer1(MediaEngine* engine, QWidget* parent)
   connect(volume_, &QSlider::valueChanged, this, &MediaPlayer1::Volume_Changed);
   connect(mute_, &QToolButton::toggled, this, &MediaPlayer1::Mute_Toggled);
 
-  if (mpv) {
-    connect(mpv, &MpvEngine::stateChanged, this, &MediaPlayer1::Refresh);
-    connect(mpv, &MpvEngine::transportChanged, this, &MediaPlayer1::Refresh);
-    connect(mpv, &QObject::destroyed, this, [this] {
-      engine_ = nullptr;
-      transport_ = nullptr;
-      Refresh();
-    });
-  }
-  // An engine without signals is read on a timer; reading it costs a few cached values.
+  if (engine_) engine_->AddListener(this);
+  // An engine that does not report its changes is read on a timer; reading costs a few cached
+  // values.
   poll_ = new QTimer(this);
   poll_->setInterval(kPollMs);
   connect(poll_, &QTimer::timeout, this, &MediaPlayer1::Refresh);
   Refresh();
 }
 
-MediaPlayer1::~MediaPlayer1() = default;
+MediaPlayer1::~MediaPlayer1() {
+  if (engine_) engine_->RemoveListener(this);
+}
+
+void MediaPlayer1::EngineChanged() { Refresh(); }
+
+void MediaPlayer1::EngineGone() {
+  engine_ = nullptr;
+  transport_ = nullptr;
+  Refresh();
+}
 
 QString MediaPlayer1::FormatTime(double seconds) {
   const qint64 total = std::isfinite(seconds) && seconds > 0 ? static_cast<qint64>(seconds) : 0;

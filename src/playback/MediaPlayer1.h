@@ -1,7 +1,8 @@
 #pragma once
 #include <QWidget>
 
-class MediaEngine;
+#include "playback/MediaEngine.h"
+
 class MediaTransport;
 class QLabel;
 class QSlider;
@@ -10,9 +11,9 @@ class QToolButton;
 
 // The player control of the main window: the video area and the engine's own transport controls
 // (play/pause, stop, a seek bar with position and duration, volume, mute), usable while the
-// engine is enabled. With an engine that offers MediaTransport the controls pause, show the
+// engine is enabled. With an engine that offers a transport the controls pause, show the
 // duration and set the volume; otherwise they act on MediaEngine alone.
-class MediaPlayer1 : public QWidget {
+class MediaPlayer1 : public QWidget, private MediaEngineListener {
   Q_OBJECT
  public:
   MediaPlayer1(MediaEngine* engine, QWidget* parent);
@@ -38,6 +39,8 @@ class MediaPlayer1 : public QWidget {
   void hideEvent(QHideEvent* event) override;
 
  private:
+  void EngineChanged() override;
+  void EngineGone() override;
   void PlayPause_Click();
   void Seek_Action(int action);
   void Seek_Released();

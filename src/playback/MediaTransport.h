@@ -1,8 +1,7 @@
 #pragma once
 
-// What the player's own transport controls need beyond MediaEngine. An engine may offer it beside
-// MediaEngine; the player widget uses it where present. Every call returns at once and answers
-// from cached state.
+// What the player's own transport controls need beyond MediaEngine; an engine offers it through
+// MediaEngine::transport(). Every call returns at once and answers from cached state.
 class MediaTransport {
  public:
   virtual ~MediaTransport() = default;

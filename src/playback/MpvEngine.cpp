@@ -60,6 +60,9 @@ quint64 MpvEngine::Tag(Request kind, quint64 serial) {
 }
 
 MpvEngine::MpvEngine(QObject* parent) : QObject(parent) {
+  // Players hear of changes through the engine interface.
+  connect(this, &MpvEngine::stateChanged, this, [this] { NotifyChanged(); });
+  connect(this, &MpvEngine::transportChanged, this, [this] { NotifyChanged(); });
   mpv_ = mpv_create();
   if (!mpv_) return;
   bool ready = true;
@@ -428,3 +431,5 @@ void MpvEngine::setState(int state) {
   state_ = state;
   emit stateChanged(state);
 }
+
+VideoFrameSource* MpvEngine::videoFrames() { return video_.get(); }

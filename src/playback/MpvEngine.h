@@ -30,10 +30,13 @@ class MpvEngine : public QObject, public MediaEngine, public MediaTransport {
   QString URL() const override { return url_; }
   void setEnabled(bool enabled) override;
   bool enabled() const override { return enabled_; }
-  int playState() const override { return state_; }
+  PlayState playState() const override { return static_cast<PlayState>(state_); }
   void stop() override;
   double currentPosition() const override;
   void setCurrentPosition(double seconds) override;
+
+  MediaTransport* transport() override { return this; }
+  VideoFrameSource* videoFrames() override;
 
   // MediaTransport
   bool paused() const override { return pause_; }

@@ -29,7 +29,7 @@ void* GetProcAddress(void*, const char* name) {
 }
 }  // namespace
 
-MpvVideoOutput::MpvVideoOutput(mpv_handle* mpv, QObject* parent) : QObject(parent) {
+MpvVideoOutput::MpvVideoOutput(mpv_handle* mpv, QObject* parent) : VideoFrameSource(parent) {
   if (!mpv) return;
   if (!(WantsOpenGL() && createOpenGL(mpv))) createSoftware(mpv);
   if (render_) mpv_render_context_set_update_callback(render_, &MpvVideoOutput::OnUpdate, this);

@@ -4,10 +4,11 @@
 
 #include <QHash>
 #include <QImage>
-#include <QObject>
 #include <QSize>
 #include <atomic>
 #include <memory>
+
+#include "playback/VideoFrameSource.h"
 
 class QOffscreenSurface;
 class QOpenGLContext;
@@ -18,7 +19,7 @@ class QOpenGLFramebufferObject;
 // context exists, so it is made before anything is loaded and lives as long as the engine, while
 // player widgets come and go. Frames arrive on the user-interface thread; while no view shows
 // them they are taken without drawing, so libmpv never waits for a hidden player.
-class MpvVideoOutput : public QObject {
+class MpvVideoOutput : public VideoFrameSource {
   Q_OBJECT
  public:
   enum class Path { None, Software, OpenGL };
@@ -30,18 +31,12 @@ class MpvVideoOutput : public QObject {
 
   Path path() const { return path_; }
 
-  // A view shows the video at `pixels` (device pixels); an empty size takes it out.
-  void setViewSize(const QObject* view, QSize pixels);
-  void removeView(const QObject* view) { setViewSize(view, QSize()); }
-
-  // The last frame; a null image when there is none (no video, or no item).
-  QImage frame() const { return frame_; }
+  void setViewSize(const QObject* view, QSize pixels) override;
+  // No video, or no item: a null image.
+  QImage frame() const override { return frame_; }
   // Between items the frame is dropped, and what libmpv still sends while it closes the video is
   // taken without drawing.
   void setItemActive(bool active);
-
- signals:
-  void frameChanged();
 
  private:
   static void OnUpdate(void* self);

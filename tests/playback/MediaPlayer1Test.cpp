@@ -27,8 +27,9 @@ class TransportEngine final : public MediaEngine, public MediaTransport {
   QString URL() const override { return url; }
   void setEnabled(bool value) override { isEnabled = value; }
   bool enabled() const override { return isEnabled; }
-  int playState() const override { return state; }
+  PlayState playState() const override { return static_cast<PlayState>(state); }
   void stop() override { state = Stopped; }
+  MediaTransport* transport() override { return this; }
   double currentPosition() const override { return position; }
   void setCurrentPosition(double seconds) override { positionsSet.append(seconds); }
   bool paused() const override { return state == Paused; }

@@ -14,7 +14,7 @@ class FakeMediaEngine final : public MediaEngine {
   QString URL() const override { return url; }
   void setEnabled(bool value) override { isEnabled = value; }
   bool enabled() const override { return isEnabled; }
-  int playState() const override { return state; }
+  PlayState playState() const override { return static_cast<PlayState>(state); }
   void stop() override {
     state = Stopped;
     ++stopCalls;
