@@ -6,13 +6,12 @@
 #include <QTimer>
 
 #include "app/Module1.h"
-#include "mainwindow/Form1.h"
 #include "platform/Controls.h"
 #include "platform/PictureBox.h"
 #include "platform/Widgets.h"
 
-frmSplash::frmSplash(Form1* mainWindow, bool runTimer)
-    : mainWindow_(mainWindow), runTimer_(runTimer) {}
+frmSplash::frmSplash(std::function<void()> showMainWindow, bool runTimer)
+    : showMainWindow_(std::move(showMainWindow)), runTimer_(runTimer) {}
 
 FormWidget* frmSplash::Build() {
   auto* w = new FormWidget;
@@ -82,7 +81,7 @@ void frmSplash::Timer1_Timer() {
     // The timer keeps running while the main window loads (a modal tip may show meanwhile):
     // it must be opened once only.
     mainWindowOpened_ = true;
-    if (mainWindow_) mainWindow_->Show();
+    if (showMainWindow_) showMainWindow_();
     Unload();
     return;
   }

@@ -1,7 +1,8 @@
 #pragma once
+#include <functional>
+
 #include "platform/Window.h"
 
-class Form1;
 class Label;
 class QTimer;
 
@@ -9,7 +10,7 @@ class QTimer;
 // unloads itself.
 class frmSplash : public LoadableWindow {
  public:
-  explicit frmSplash(Form1* mainWindow, bool runTimer = true);
+  explicit frmSplash(std::function<void()> showMainWindow, bool runTimer = true);
 
   void Timer1_Timer();
   int Counter() const { return counter_; }
@@ -23,7 +24,7 @@ class frmSplash : public LoadableWindow {
   void Form_Load() override;
 
  private:
-  Form1* mainWindow_;
+  std::function<void()> showMainWindow_;
   bool runTimer_;
   int16_t counter_ = 0;
   bool mainWindowOpened_ = false;

@@ -10,7 +10,7 @@
 
 #include "app/Module1.h"
 #include "app/SettingsFile.h"
-#include "mainwindow/StartupHooks.h"
+#include "mainwindow/OtherWindows.h"
 #include "platform/BrowserLists.h"
 #include "platform/ControlFactory.h"
 #include "platform/Controls.h"
@@ -20,7 +20,6 @@
 #include "platform/Widgets.h"
 #include "playback/MediaEngine.h"
 #include "playback/MediaPlayer1.h"
-#include "skins/Form2.h"
 
 namespace {
 const QString kFirstRunMessage = QStringLiteral("Application is starting for the first time.");
@@ -40,11 +39,19 @@ long SystemColor(QPalette::ColorRole role) {
 }
 }  // namespace
 
-Form1::Form1(Form1Services services) : services_(std::move(services)) {
-  ChangeSkinWindow().SetMainWindow(this);
-}
+Form1::Form1(Form1Services services) : services_(std::move(services)) {}
 
-Form1::~Form1() { ChangeSkinWindow().ForgetMainWindow(this); }
+OtherWindows& Form1::Windows() const {
+  class NoWindows final : public OtherWindows {
+    void ChangeSkinStartupPass() override {}
+    void ChangeSkinShutdownPass() override {}
+    void ShowChangeSkinWindow() override {}
+    void ShowPasswordWindow() override {}
+    void ShowTipWindowModal() override {}
+  };
+  static NoWindows none;
+  return services_.windows ? *services_.windows : none;
+}
 
 void SetInitialValues() {
   Module1& m = Module;
@@ -281,8 +288,8 @@ bool Form1::LoadSequence() {
   SetInitialValues();
   // From here on the first failure ends the sequence; the window still opens.
   if (!ReadSettingsFile()) return false;  // it has shown the message itself
-  ChangeSkinStartupPass();
-  if (Module.settings.ShowTipsAtStartup == 1) ShowTipOfTheDayAtStartup();
+  Windows().ChangeSkinStartupPass();
+  if (Module.settings.ShowTipsAtStartup == 1) Windows().ShowTipWindowModal();
 
   const QString a = services_.commandLine;
   if (a.isEmpty()) return true;
@@ -315,7 +322,7 @@ void Form1::StartFirstFileFromCommandLine() {
   Engine().setURL(SelectionTarget());
 }
 
-void Form1::Form_Unload() { ChangeSkinShutdownPass(); }
+void Form1::Form_Unload() { Windows().ChangeSkinShutdownPass(); }
 
 void Form1::Form_Terminate() {
   // Failures here end silently.

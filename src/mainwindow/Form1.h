@@ -19,7 +19,7 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 class SymbolLabel;
-class Form2;
+class OtherWindows;
 
 // What the main window needs from outside; tests pass fakes.
 struct Form1Services {
@@ -30,6 +30,8 @@ struct Form1Services {
   bool runTimer = true;
   // Runs once the window has been unloaded (the program then ends).
   std::function<void()> onUnloaded;
+  // The Change Skin, password and tip windows; none when null.
+  OtherWindows* windows = nullptr;
 };
 
 // The main window. Its handlers read like the events they answer; the work they delegate lives in
@@ -37,7 +39,6 @@ struct Form1Services {
 class Form1 : public LoadableWindow {
  public:
   explicit Form1(Form1Services services);
-  ~Form1() override;
 
   MediaEngine& Engine() const { return *services_.engine; }
   // Image1 and the back colour, as the skin code changes them.
@@ -178,6 +179,7 @@ class Form1 : public LoadableWindow {
   bool LoadSequence();
   void StartFirstFileFromCommandLine();
   void FileStart(bool byDoubleClick);
+  OtherWindows& Windows() const;
 
   Form1Services services_;
   MainWindowBackground background_{*this};

@@ -9,7 +9,7 @@
 #include "mainwindow/CentreSkinPicture.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/MediaPlayerLayout.h"
-#include "mainwindow/StartupHooks.h"
+#include "mainwindow/OtherWindows.h"
 #include "platform/BrowserLists.h"
 #include "platform/Controls.h"
 #include "platform/PictureBox.h"
@@ -129,7 +129,7 @@ void Form1::Form_Activate() {
     }
   }
 
-  if (Module.SkinWindowRaised == 0) ShowChangeSkinWindow();
+  if (Module.SkinWindowRaised == 0) Windows().ShowChangeSkinWindow();
   Module.SkinWindowRaised = 1;
 }
 

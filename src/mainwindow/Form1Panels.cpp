@@ -5,7 +5,7 @@
 #include "app/Module1.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/MediaPlayerLayout.h"
-#include "mainwindow/StartupHooks.h"
+#include "mainwindow/OtherWindows.h"
 #include "platform/BrowserLists.h"
 #include "platform/Controls.h"
 #include "platform/PictureBox.h"
@@ -58,10 +58,10 @@ void Form1::Check4_Click() {
 }
 
 // The Change Skin window brings itself in front of the main window.
-void Form1::Command2_Click() { ShowChangeSkinWindow(); }
+void Form1::Command2_Click() { Windows().ShowChangeSkinWindow(); }
 
 // The Advanced Options window is reached through the password window only.
-void Form1::Command12_Click() { ShowPasswordWindow(); }
+void Form1::Command12_Click() { Windows().ShowPasswordWindow(); }
 
 // Waits until the tip window is closed.
-void Form1::Command13_Click() { ShowTipWindowModal(); }
+void Form1::Command13_Click() { Windows().ShowTipWindowModal(); }

@@ -6,7 +6,6 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "options/Form5.h"
 #include "platform/Controls.h"
 #include "platform/Widgets.h"
 
@@ -29,11 +28,6 @@ void GateTextBox::keyPressEvent(QKeyEvent* event) {
   QLineEdit::keyPressEvent(event);
 }
 
-Form4& PasswordWindow() {
-  // Lives for the whole run; only its widget comes and goes with loading.
-  static Form4* window = new Form4;
-  return *window;
-}
 
 FormWidget* Form4::Build() {
   auto* w = new FormWidget;
@@ -84,7 +78,7 @@ bool Form4::Text1_KeyPress(int keyAscii) {
   Text1->setCursorPosition(box.caret);
   if (unlocked) {
     Hide();
-    AdvancedOptionsWindow().ShowModal();
+    if (showAdvancedOptions_) showAdvancedOptions_();
     Unload();
     return false;
   }

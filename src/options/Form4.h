@@ -24,6 +24,9 @@ class GateTextBox : public QLineEdit {
 // The "Password" window in front of the Advanced Options window.
 class Form4 : public LoadableWindow {
  public:
+  // Opens the Advanced Options window modally once the gate opens.
+  void SetAdvancedOptions(std::function<void()> showModal) { showAdvancedOptions_ = std::move(showModal); }
+
   // ---- controls (valid while loaded) ----
   QLabel* Label1 = nullptr;  // "Enter Password"
   GateTextBox* Text1 = nullptr;
@@ -36,7 +39,7 @@ class Form4 : public LoadableWindow {
 
  protected:
   FormWidget* Build() override;
-};
 
-// The one password window of the run.
-Form4& PasswordWindow();
+ private:
+  std::function<void()> showAdvancedOptions_;
+};

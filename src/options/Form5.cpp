@@ -42,12 +42,6 @@ Control* Box(QWidget* parent, const QString& caption, double l, double t, double
 }
 }  // namespace
 
-Form5& AdvancedOptionsWindow() {
-  // Lives for the whole run; only its widget comes and goes with loading.
-  static Form5* window = new Form5;
-  return *window;
-}
-
 FormWidget* Form5::Build() {
   auto* w = new FormWidget;
   w->setWindowTitle(QStringLiteral("Advanced Options"));

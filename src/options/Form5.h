@@ -47,6 +47,3 @@ class Form5 : public LoadableWindow {
   QButtonGroup* themeGroup_ = nullptr;
   QButtonGroup* swatchGroup_ = nullptr;
 };
-
-// The one Advanced Options window of the run.
-Form5& AdvancedOptionsWindow();

@@ -43,12 +43,6 @@ QPixmap BulbPicture() {
 }
 }  // namespace
 
-frmTip& TipWindow() {
-  // Lives for the whole run; only its widget comes and goes with loading.
-  static frmTip* window = new frmTip;
-  return *window;
-}
-
 FormWidget* frmTip::Build() {
   auto* w = new FormWidget;
   w->setWindowTitle(QStringLiteral("Tip of the Day"));

@@ -41,6 +41,3 @@ class frmTip : public LoadableWindow {
   FormWidget* Build() override;
   void Form_Load() override;
 };
-
-// The one tip window of the run.
-frmTip& TipWindow();

@@ -14,7 +14,6 @@
 #include <functional>
 
 #include "app/Module1.h"
-#include "mainwindow/Form1.h"
 #include "platform/BrowserLists.h"
 #include "platform/ControlFactory.h"
 #include "platform/Controls.h"
@@ -23,6 +22,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Random.h"
 #include "platform/Widgets.h"
+#include "skins/AutoSkinChange.h"
 #include "skins/SkinList.h"
 
 namespace {
@@ -108,14 +108,7 @@ QFont NamedFont(const QString& family, double points) {
 int BoxValueFor(const SettingValue& setting) { return setting == 1 ? 1 : 0; }
 }  // namespace
 
-Form2& ChangeSkinWindow() {
-  // Lives for the whole run; only its widget comes and goes with loading.
-  static Form2* window = new Form2;
-  return *window;
-}
-
-void Form2::ForgetMainWindow(Form1* form) {
-  if (mainWindow_ != form) return;
+void Form2::ForgetMainWindow() {
   mainWindow_ = nullptr;
   Unload();
 }
@@ -378,7 +371,7 @@ void Form2::Combo2_Click() {
   if (index < 0) return;
   Module.settings.SkinDisplayMode = index;
   Module.settings.SkinDisplayModeCopy = index;
-  if (mainWindow_ && mainWindow_->Widget()) mainWindow_->Widget()->update();
+  if (mainWindow_) mainWindow_->Repaint();
 }
 
 void Form2::Check2_Click() {
@@ -577,23 +570,21 @@ void Form2::Command1_Click() {
   const QString path = SelectedFilePath();
   if (!path.isEmpty()) m.AppliedSkinPath = path;
   if (mainWindow_ && mainWindow_->IsLoaded()) {
-    if (m.settings.SkinDisplayMode == 2) {
-      mainWindow_->CentreSkinPicture();
-    } else {
-      mainWindow_->Image1->SetTop(0);
-      mainWindow_->Image1->SetLeft(0);
-    }
+    if (m.settings.SkinDisplayMode == 2)
+      mainWindow_->CentrePicture();
+    else
+      mainWindow_->PlaceAtTopLeft();
   }
   m.SkinWindowRaised = 0;
   if (!mainWindow_) return;
   mainWindow_->Show();
-  if (!mainWindow_->Widget()) return;
-  mainWindow_->Widget()->update();
+  if (!mainWindow_->IsLoaded()) return;
+  mainWindow_->Repaint();
   const double r1 = Rnd();
   const double r2 = Rnd();
   const double r3 = Rnd();
-  SetBackColor(mainWindow_->Widget(), RGB(static_cast<int>(150 * r1), static_cast<int>(150 * r2),
-                                          static_cast<int>(150 * r3)));
+  mainWindow_->SetBackColor(RGB(static_cast<int>(150 * r1), static_cast<int>(150 * r2),
+                                static_cast<int>(150 * r3)));
 }
 
 void Form2::ShortApply() {

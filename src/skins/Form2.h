@@ -9,7 +9,7 @@
 class DriveList;
 class FileList;
 class FolderList;
-class Form1;
+class SkinnedWindow;
 class Label;
 class ListBox;
 class PictureBox;
@@ -24,9 +24,9 @@ class QWidget;
 class Form2 : public LoadableWindow {
  public:
   // The main window the skins go to; nullptr when it is gone.
-  void SetMainWindow(Form1* form) { mainWindow_ = form; }
+  void SetMainWindow(SkinnedWindow* window) { mainWindow_ = window; }
   // The main window is going away: forget it, and close this window, which cannot live without it.
-  void ForgetMainWindow(Form1* form);
+  void ForgetMainWindow();
   // Tests drive the 5 ms tick themselves.
   void SetTimerRuns(bool runs) { timerRuns_ = runs; }
 
@@ -126,11 +126,8 @@ class Form2 : public LoadableWindow {
   bool LoadThumbnail(const QString& path);
   QHash<QString, Thumbnail> thumbnails_;
 
-  Form1* mainWindow_ = nullptr;
+  SkinnedWindow* mainWindow_ = nullptr;
   bool timerRuns_ = true;
   bool selectFirstFileWhenListed_ = false;
   double width_ = 0;
 };
-
-// The one Change Skin window of the run.
-Form2& ChangeSkinWindow();

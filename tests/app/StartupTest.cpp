@@ -153,7 +153,7 @@ TEST(Splash, FadesOver26TicksThenOpensTheMainWindowOnce) {
   QFile(QDir(TestHome()).filePath("save.vqx")).open(QIODevice::WriteOnly);
   FakeMediaEngine engine;
   Form1 main(HandDriven(engine));
-  frmSplash splash(&main, /*runTimer=*/false);
+  frmSplash splash([&main] { main.Show(); }, /*runTimer=*/false);
   splash.Load();
   EXPECT_EQ(splash.lblVersion->text(), "Version 4.0.0");
   EXPECT_EQ(ForeColor(splash.lblCompanyProduct), RGB(255, 0, 0));
@@ -175,7 +175,7 @@ TEST(Splash, FadesOver26TicksThenOpensTheMainWindowOnce) {
 TEST(Splash, ATickDuringTheMainWindowsLoadDoesNotOpenItAgain) {
   FakeMediaEngine engine;
   Form1 main(HandDriven(engine));
-  frmSplash splash(&main, /*runTimer=*/false);
+  frmSplash splash([&main] { main.Show(); }, /*runTimer=*/false);
   splash.Load();
   for (int i = 0; i < 25; ++i) splash.Timer1_Timer();
   // The first-run message box runs a nested event loop, in which the splash timer goes on.
@@ -186,7 +186,7 @@ TEST(Splash, ATickDuringTheMainWindowsLoadDoesNotOpenItAgain) {
 }
 
 TEST(Splash, KeysAndClosingChangeNothing) {
-  frmSplash splash(nullptr, /*runTimer=*/false);
+  frmSplash splash({}, /*runTimer=*/false);
   splash.Show();
   QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
   QCoreApplication::sendEvent(splash.Widget(), &key);

@@ -285,12 +285,12 @@ TEST_F(PanelsTest, AfterTheViewerTheSeparateButtonsThemePutsChangeSkinBack) {
 
 TEST_F(PanelsTest, ChangeSkinOpensTheChangeSkinWindowModeless) {
   ShowWithTheme(0);
-  ASSERT_FALSE(ChangeSkinWindow().IsLoaded());  // the start-up pass unloaded it again
+  ASSERT_FALSE(program->ChangeSkinWindow().IsLoaded());  // the start-up pass unloaded it again
   form->Command2->click();
-  ASSERT_TRUE(ChangeSkinWindow().IsLoaded());
-  EXPECT_TRUE(ChangeSkinWindow().Widget()->isVisible());
-  EXPECT_EQ(ChangeSkinWindow().Widget()->windowModality(), Qt::NonModal);
+  ASSERT_TRUE(program->ChangeSkinWindow().IsLoaded());
+  EXPECT_TRUE(program->ChangeSkinWindow().Widget()->isVisible());
+  EXPECT_EQ(program->ChangeSkinWindow().Widget()->windowModality(), Qt::NonModal);
   EXPECT_TRUE(form->Widget()->isVisible());
-  ChangeSkinWindow().Unload();
+  program->ChangeSkinWindow().Unload();
 }
 }  // namespace

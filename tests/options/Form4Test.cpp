@@ -8,7 +8,6 @@
 #include <QTimer>
 
 #include "app/Module1.h"
-#include "mainwindow/StartupHooks.h"
 #include "options/Form4.h"
 #include "options/Form5.h"
 #include "options/PasswordGate.h"
@@ -17,10 +16,12 @@
 #include "support/TestSupport.h"
 
 namespace {
+// The password window wired to its own Advanced Options window, as the program wires them.
 class Form4Test : public testing::Test {
  protected:
+  Form4Test() { form.SetAdvancedOptions([this] { options.ShowModal(); }); }
   void TearDown() override {
-    AdvancedOptionsWindow().Unload();
+    options.Unload();
     form.Unload();
     ProcessEventsFor(0);
   }
@@ -39,7 +40,8 @@ class Form4Test : public testing::Test {
     }
   }
 
-  Form4& form = PasswordWindow();
+  Form5 options;
+  Form4 form;
 };
 
 // What the test saw while the Advanced Options window was open modally.
@@ -52,21 +54,20 @@ struct ModalView {
 };
 
 // Once the modal loop runs, records what is on screen and closes the Advanced Options window.
-void CloseOptionsWhenModal(ModalView& view) {
-  QTimer::singleShot(0, [&view] {
-    Form5& options = AdvancedOptionsWindow();
+void CloseOptionsWhenModal(ModalView& view, Form4& password, Form5& options) {
+  QTimer::singleShot(0, [&view, &password, &options] {
     view.ran = true;
     view.optionsShown = options.IsLoaded() && options.Widget()->isVisible();
     view.optionsModal = options.IsLoaded() && options.Widget()->isModal();
-    view.passwordLoaded = PasswordWindow().IsLoaded();
-    view.passwordVisible = view.passwordLoaded && PasswordWindow().Widget()->isVisible();
+    view.passwordLoaded = password.IsLoaded();
+    view.passwordVisible = view.passwordLoaded && password.Widget()->isVisible();
     if (options.IsLoaded()) options.Command1->click();
   });
 }
 }  // namespace
 
 TEST_F(Form4Test, OpensWithAnEmptyBoxAndTheHintHiddenUntilTheTimer) {
-  ShowPasswordWindow();
+  form.Show();
   ASSERT_TRUE(form.IsLoaded());
   EXPECT_EQ(form.Widget()->windowTitle(), QStringLiteral("Password"));
   EXPECT_EQ(form.Text1->text(), QString());
@@ -80,9 +81,9 @@ TEST_F(Form4Test, OpensWithAnEmptyBoxAndTheHintHiddenUntilTheTimer) {
 }
 
 TEST_F(Form4Test, TypingTheHintedCodeOpensTheOptionsModallyAndThenTheGateIsGone) {
-  ShowPasswordWindow();
+  form.Show();
   ModalView view;
-  CloseOptionsWhenModal(view);
+  CloseOptionsWhenModal(view, form, options);
   Type(DefaultAccessCode());
   ASSERT_TRUE(view.ran);
   EXPECT_TRUE(view.optionsShown);
@@ -90,7 +91,7 @@ TEST_F(Form4Test, TypingTheHintedCodeOpensTheOptionsModallyAndThenTheGateIsGone)
   EXPECT_TRUE(view.passwordLoaded);
   EXPECT_FALSE(view.passwordVisible);
   EXPECT_FALSE(form.IsLoaded());
-  EXPECT_FALSE(AdvancedOptionsWindow().IsLoaded());
+  EXPECT_FALSE(options.IsLoaded());
 }
 
 TEST_F(Form4Test, AConfiguredCodeIsHintedAndUnlocks) {
@@ -98,27 +99,27 @@ TEST_F(Form4Test, AConfiguredCodeIsHintedAndUnlocks) {
     QSettings store(QStringLiteral("QUARVELINE"), QStringLiteral("quarveline"));
     store.setValue(QStringLiteral("Password/AccessCode"), QStringLiteral("Ab3"));
   }
-  ShowPasswordWindow();
+  form.Show();
   form.Timer1_Timer();
   EXPECT_TRUE(form.Label2->text().contains(QStringLiteral("Password is Ab3 ")));
   ModalView view;
-  CloseOptionsWhenModal(view);
+  CloseOptionsWhenModal(view, form, options);
   Type(QStringLiteral("Ab3"));
   EXPECT_TRUE(view.ran);
   EXPECT_FALSE(form.IsLoaded());
 }
 
 TEST_F(Form4Test, WrongCodeStaysAndEnterClearsIt) {
-  ShowPasswordWindow();
+  form.Show();
   Type(QStringLiteral("open5"));
   EXPECT_TRUE(form.IsLoaded());
-  EXPECT_FALSE(AdvancedOptionsWindow().IsLoaded());
+  EXPECT_FALSE(options.IsLoaded());
   EXPECT_FALSE(form.Text1->text().isEmpty());
   Press(form.Text1, Qt::Key_Return, QStringLiteral("\r"));
   EXPECT_EQ(form.Text1->text(), QString());
   // From the emptied box the code works again.
   ModalView view;
-  CloseOptionsWhenModal(view);
+  CloseOptionsWhenModal(view, form, options);
   Type(DefaultAccessCode());
   EXPECT_TRUE(view.ran);
 }
@@ -135,7 +136,7 @@ TEST_F(Form4Test, TheBoxHandlesEachKeyAsTheGateRuleExpects) {
       {"backspace first", {{Qt::Key_Backspace, "\b"}, {Qt::Key_Q, "q"}}},
       {"space and digits", {{Qt::Key_Space, " "}, {Qt::Key_4, "4"}, {Qt::Key_4, "4"}}},
   };
-  ShowPasswordWindow();
+  form.Show();
   for (const auto& c : cases) {
     form.Text1->clear();
     GateBox model;
@@ -150,7 +151,7 @@ TEST_F(Form4Test, TheBoxHandlesEachKeyAsTheGateRuleExpects) {
 }
 
 TEST_F(Form4Test, BackspacePutsItsCharacterInFrontBeforeTheBoxDeletes) {
-  ShowPasswordWindow();
+  form.Show();
   Type(QStringLiteral("x"));
   ASSERT_EQ(form.Text1->text(), QStringLiteral("xx"));
   Press(form.Text1, Qt::Key_Backspace, QStringLiteral("\b"));
@@ -159,47 +160,46 @@ TEST_F(Form4Test, BackspacePutsItsCharacterInFrontBeforeTheBoxDeletes) {
 }
 
 TEST_F(Form4Test, AnotherClickWhileOpenOnlyBringsItToTheFront) {
-  ShowPasswordWindow();
+  form.Show();
   FormWidget* first = form.Widget();
   Type(QStringLiteral("ab"));
   form.Timer1_Timer();
   const QString typed = form.Text1->text();
-  ShowPasswordWindow();
+  form.Show();
   EXPECT_EQ(form.Widget(), first);
   EXPECT_EQ(form.Text1->text(), typed);
   EXPECT_TRUE(Visible(form.Label2));
 }
 
 TEST_F(Form4Test, ReopeningAfterUnlockStartsFresh) {
-  ShowPasswordWindow();
+  form.Show();
   form.Timer1_Timer();
   ModalView view;
-  CloseOptionsWhenModal(view);
+  CloseOptionsWhenModal(view, form, options);
   Type(DefaultAccessCode());
   ASSERT_FALSE(form.IsLoaded());
   ProcessEventsFor(0);
-  ShowPasswordWindow();
+  form.Show();
   ASSERT_TRUE(form.IsLoaded());
   EXPECT_EQ(form.Text1->text(), QString());
   EXPECT_FALSE(Visible(form.Label2));
 }
 
 TEST_F(Form4Test, TheCloseBoxUnloadsIt) {
-  ShowPasswordWindow();
+  form.Show();
   Type(QStringLiteral("ab"));
   form.Widget()->close();
   EXPECT_FALSE(form.IsLoaded());
   ProcessEventsFor(0);
-  ShowPasswordWindow();
+  form.Show();
   EXPECT_EQ(form.Text1->text(), QString());
 }
 
 TEST_F(Form4Test, TheOptionsWindowEditsTheSettingsWhileOpenedThroughTheGate) {
-  ShowPasswordWindow();
+  form.Show();
   bool ran = false;
   QObject timerScope;  // a timer left over must not outlive this scope
-  QTimer::singleShot(0, &timerScope, [&ran] {
-    Form5& options = AdvancedOptionsWindow();
+  QTimer::singleShot(0, &timerScope, [&ran, this] {
     ran = options.IsLoaded();
     if (!ran) return;
     SetValue(options.Check2, 0);

@@ -26,7 +26,7 @@ class Form5Test : public testing::Test {
   bool FileExists() const { return QFile::exists(SettingsFilePath()); }
 
   Settings& s = Module.settings;
-  Form5& form = AdvancedOptionsWindow();
+  Form5 form;
 };
 }  // namespace
 

@@ -9,7 +9,6 @@
 
 #include "app/Module1.h"
 #include "app/SettingsFile.h"
-#include "mainwindow/StartupHooks.h"
 #include "options/TipCycle.h"
 #include "options/frmTip.h"
 #include "platform/Controls.h"
@@ -44,7 +43,7 @@ class frmTipTest : public testing::Test {
     ASSERT_TRUE(tip.IsLoaded());
   }
 
-  frmTip& tip = TipWindow();
+  frmTip tip;
 };
 }  // namespace
 
@@ -150,7 +149,7 @@ TEST_F(frmTipTest, TheStoreSwitchDecidesWhetherTheWindowShows) {
       sawIt = tip.IsLoaded() && tip.Widget()->isVisible();
       if (tip.IsLoaded()) tip.cmdOK->click();
     });
-    ShowTipWindowModal();  // returns at once when the window closed itself
+    tip.ShowModal();  // returns at once when the window closed itself
     ProcessEventsFor(0);
     EXPECT_EQ(sawIt, c.shows) << c.stored;
     EXPECT_FALSE(tip.IsLoaded()) << c.stored;
@@ -168,7 +167,7 @@ TEST_F(frmTipTest, TheButtonOpensItModallyAndWaitsForOk) {
     shown = Shown();
     tip.cmdOK->click();
   });
-  ShowTipWindowModal();
+  tip.ShowModal();
   EXPECT_TRUE(modal);
   EXPECT_EQ(shown, QStringLiteral("a"));
   EXPECT_FALSE(tip.IsLoaded());
@@ -183,7 +182,7 @@ TEST_F(TipAtStartupTest, TheTipShowsModallyBeforeTheMainWindow) {
   Module.settings.ShowTipsAtStartup = 1;
   ASSERT_TRUE(WriteSettingsFile());
   Module = Module1{};
-  frmTip& tip = TipWindow();
+  frmTip& tip = program->TipWindow();
   bool tipShown = false;
   bool mainHidden = false;
   QString text;
@@ -208,8 +207,8 @@ TEST_F(TipAtStartupTest, NoTipWhenTheSettingIsOff) {
   bool opened = false;
   QObject timerScope;  // a timer left over must not outlive this scope
   QTimer::singleShot(0, &timerScope, [&] {
-    opened = TipWindow().IsLoaded();
-    TipWindow().Unload();
+    opened = program->TipWindow().IsLoaded();
+    program->TipWindow().Unload();
   });
   LoadForm();
   ProcessEventsFor(0);

@@ -10,7 +10,6 @@
 
 #include "app/Module1.h"
 #include "app/SettingsFile.h"
-#include "mainwindow/StartupHooks.h"
 #include "platform/BrowserLists.h"
 #include "platform/Controls.h"
 #include "platform/PictureBox.h"
@@ -26,17 +25,13 @@ const QString kFull = QStringLiteral("Maximun skins possible is 80");
 // The main window on the fake engine and the Change Skin window, whose tick the test drives.
 class Form2Test : public Form1Test {
  protected:
-  void SetUp() override {
-    ChangeSkinWindow().SetTimerRuns(false);
-    ASSERT_TRUE(dir.isValid());
-  }
+  void SetUp() override { ASSERT_TRUE(dir.isValid()); }
   void TearDown() override {
-    ChangeSkinWindow().Unload();
+    Skin().Unload();
     Form1Test::TearDown();
-    ChangeSkinWindow().SetTimerRuns(true);
   }
 
-  Form2& Skin() { return ChangeSkinWindow(); }
+  Form2& Skin() { return program->ChangeSkinWindow(); }
   QString Folder() const { return QDir(dir.path()).absolutePath(); }
 
   // A picture of one colour in the test folder.
@@ -784,7 +779,7 @@ TEST_F(Form2Test, ClosingTheMainWindowLoadsAndUnloadsTheSkinWindow) {
 
 TEST_F(Form2Test, ClosingTheMainWindowAlsoClosesAnOpenSkinWindow) {
   LoadForm();
-  ShowChangeSkinWindow();
+  Skin().Show();
   ASSERT_TRUE(Skin().IsLoaded());
   form->Form_Unload();
   EXPECT_FALSE(Skin().IsLoaded());

@@ -13,6 +13,7 @@
 
 #include "app/Module1.h"
 #include "mainwindow/Form1.h"
+#include "program/Program.h"
 #include "platform/BrowserLists.h"
 #include "platform/Controls.h"
 #include "platform/PictureBox.h"
@@ -49,13 +50,26 @@ inline Names ControlNames(const Form1& f, bool visibleOnly) {
   return names;
 }
 
-// A main window on the fake engine whose tick the test drives by hand. LoadForm runs the load
-// sequence (with no settings file it shows the first-run message; an empty save.vqx avoids it).
+// A fresh program on the fake engine whose ticks the test drives by hand; `form` is its main
+// window. LoadForm runs the load sequence (with no settings file it shows the first-run message;
+// an empty save.vqx avoids it).
 class Form1Test : public testing::Test {
  protected:
+  Form1Test() { MakeProgram(QString()); }
   void TearDown() override {
-    form.reset();
+    form = nullptr;
+    program.reset();
     ProcessEventsFor(0);
+  }
+
+  void MakeProgram(const QString& commandLine) {
+    form = nullptr;
+    program.reset();
+    Form1Services services;
+    services.engine = &engine;
+    services.commandLine = commandLine;
+    program = std::make_unique<Program>(services, /*runTimers=*/false);
+    form = &program->MainWindow();
   }
 
   // Loads the window without showing it, after writing an empty settings file so that the load
@@ -65,11 +79,7 @@ class Form1Test : public testing::Test {
       QFile f(QDir(TestHome()).filePath(QStringLiteral("save.vqx")));
       f.open(QIODevice::WriteOnly);
     }
-    Form1Services services;
-    services.engine = &engine;
-    services.commandLine = commandLine;
-    services.runTimer = false;
-    form = std::make_unique<Form1>(services);
+    if (!commandLine.isEmpty()) MakeProgram(commandLine);
     form->Load();
   }
 
@@ -84,5 +94,6 @@ class Form1Test : public testing::Test {
   }
 
   FakeMediaEngine engine;
-  std::unique_ptr<Form1> form;
+  std::unique_ptr<Program> program;
+  Form1* form = nullptr;
 };

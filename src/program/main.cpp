@@ -1,9 +1,8 @@
 #include <QApplication>
 
-#include "app/frmSplash.h"
-#include "mainwindow/Form1.h"
 #include "platform/Application.h"
 #include "playback/MpvEngine.h"
+#include "program/Program.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -15,9 +14,8 @@ int main(int argc, char** argv) {
   services.engine = &engine;
   services.commandLine = CommandLineText(app.arguments().mid(1));
   services.onUnloaded = [] { QCoreApplication::quit(); };
-  Form1 form1(services);
-  frmSplash splash(&form1);
-  splash.Show();
+  Program program(services);
+  program.Start();
   const int code = app.exec();
   Form1::Form_Terminate();
   return code;

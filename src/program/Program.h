@@ -1,0 +1,44 @@
+#pragma once
+#include "app/frmSplash.h"
+#include "mainwindow/Form1.h"
+#include "mainwindow/OtherWindows.h"
+#include "options/Form4.h"
+#include "options/Form5.h"
+#include "options/frmTip.h"
+#include "skins/Form2.h"
+
+// Owns every window of a run and hands each one what it needs of the others. Made in main, and
+// by tests that want the windows together; nothing of it outlives it.
+class Program final : private OtherWindows {
+ public:
+  // The engine stays the caller's. runTimers false: the tests drive every tick by hand.
+  explicit Program(Form1Services services, bool runTimers = true);
+  ~Program() override;
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  // Shows the splash, which opens the main window when it is done.
+  void Start() { splash_.Show(); }
+
+  Form1& MainWindow() { return form1_; }
+  Form2& ChangeSkinWindow() { return form2_; }
+  Form4& PasswordWindow() { return form4_; }
+  Form5& AdvancedOptionsWindow() { return form5_; }
+  frmTip& TipWindow() { return tip_; }
+  frmSplash& Splash() { return splash_; }
+
+ private:
+  void ChangeSkinStartupPass() override;
+  void ChangeSkinShutdownPass() override;
+  void ShowChangeSkinWindow() override;
+  void ShowPasswordWindow() override;
+  void ShowTipWindowModal() override;
+
+  // The main window first: the others refer to it and go before it.
+  Form1 form1_;
+  Form2 form2_;
+  Form5 form5_;
+  Form4 form4_;
+  frmTip tip_;
+  frmSplash splash_;
+};
