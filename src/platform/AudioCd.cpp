@@ -5,7 +5,7 @@
 #include <QFile>
 #include <mutex>
 
-#include "playback/EngineTarget.h"
+#include "platform/OpticalDrive.h"
 
 namespace {
 // Through libcdio rather than libmpv's cdda:// chapters: one table-of-contents read, no second

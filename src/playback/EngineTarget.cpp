@@ -1,6 +1,5 @@
 #include "playback/EngineTarget.h"
 
-#include <QCollator>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -53,19 +52,4 @@ EngineLoad EngineLoadFor(const QString& target, const QString& workingFolder, co
     return LocalFile(path, workingFolder);
   }
   return Refused();
-}
-
-QString FirstOpticalDrive() {
-  // /sys is a memory file system: listing it never waits on a device.
-  QStringList drives = QDir(QStringLiteral("/sys/class/block"))
-                           .entryList({QStringLiteral("sr*")}, QDir::AllEntries | QDir::System);
-  QCollator numeric;
-  numeric.setNumericMode(true);
-  std::sort(drives.begin(), drives.end(), numeric);
-  for (const QString& name : drives) {
-    const QString device = QStringLiteral("/dev/") + name;
-    if (QFileInfo::exists(device)) return device;
-  }
-  if (QFileInfo::exists(QStringLiteral("/dev/cdrom"))) return QStringLiteral("/dev/cdrom");
-  return {};
 }

@@ -25,5 +25,3 @@ EngineLoad EngineLoadFor(const QString& target, const QString& workingFolder, co
 // The scheme of a "scheme://..." target in lower case, or "" when the target has none.
 QString TargetScheme(const QString& target);
 
-// The device of the first optical drive ("/dev/sr0"), or "" when the system has none.
-QString FirstOpticalDrive();

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "playback/AsxFile.h"
+#include "platform/OpticalDrive.h"
 
 EngineLoad MetafileLoadFor(const QString& metafilePath) {
   const std::optional<QStringList> references = ReadAsxReferences(metafilePath);

@@ -11,6 +11,7 @@
 #include "playback/MidiStream.h"
 #include "playback/MpvVideoOutput.h"
 #include "playback/AsxFile.h"
+#include "platform/OpticalDrive.h"
 
 namespace {
 // Observed properties, by reply id.

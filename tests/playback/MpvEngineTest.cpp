@@ -19,6 +19,7 @@
 #include "playback/EngineTarget.h"
 #include "playback/MpvEngine.h"
 #include "support/TestSupport.h"
+#include "platform/OpticalDrive.h"
 
 namespace {
 constexpr int kTimeoutMs = 6000;
