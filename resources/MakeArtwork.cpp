@@ -2,6 +2,9 @@
 // Run once when the artwork changes; the PNGs it writes are kept in this folder.
 //   g++ -std=c++20 -fPIC MakeArtwork.cpp $(pkg-config --cflags --libs Qt6Gui) -o /tmp/MakeArtwork
 //   QT_QPA_PLATFORM=offscreen /tmp/MakeArtwork .
+// The build also runs it as "MakeArtwork --icons FOLDER NAME" for the desktop's icon theme: it
+// writes FOLDER/<n>x<n>/apps/NAME.png at each size, each drawn at that size.
+#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -13,12 +16,16 @@
 
 namespace {
 // A ring with a tail at its lower right, the program's initial, around a play triangle.
-void DrawIcon(const QString& path) {
+// Drawn on a 256-unit grid and scaled, so that every size is rendered from the shapes, not
+// shrunk from a bitmap.
+bool DrawIcon(const QString& path, int pixels = 256) {
   constexpr int kSize = 256;
-  QImage image(kSize, kSize, QImage::Format_ARGB32_Premultiplied);
+  QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
+  const double scale = static_cast<double>(pixels) / kSize;
+  p.scale(scale, scale);
 
   QLinearGradient plate(0, 0, kSize, kSize);
   plate.setColorAt(0, QColor(20, 120, 60));
@@ -50,11 +57,11 @@ void DrawIcon(const QString& path) {
   p.setBrush(QColor(255, 128, 0));
   p.drawPath(play);
   p.end();
-  image.save(path);
+  return image.save(path);
 }
 
 // A calm, light field (the now-playing labels draw black text straight onto it) with soft waves.
-void DrawBackground(const QString& path) {
+bool DrawBackground(const QString& path) {
   constexpr int kWidth = 960;
   constexpr int kHeight = 720;
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
@@ -96,15 +103,39 @@ void DrawBackground(const QString& path) {
   p.setBrush(halo);
   p.drawRect(image.rect());
   p.end();
-  image.save(path);
+  return image.save(path);
+}
+
+bool DrawThemeIcons(const QString& folder, const QString& name) {
+  for (int pixels : {16, 32, 48, 64, 128, 256}) {
+    const QString size = QStringLiteral("%1x%1").arg(pixels);
+    const QString apps = folder + QLatin1Char('/') + size + QStringLiteral("/apps");
+    if (!QDir().mkpath(apps) || !DrawIcon(apps + QLatin1Char('/') + name + QStringLiteral(".png"), pixels))
+      return false;
+  }
+  return true;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
-  const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-  DrawIcon(folder + QStringLiteral("/icons/quarveline.png"));
-  DrawBackground(folder + QStringLiteral("/images/background.png"));
+  const QStringList args = app.arguments().mid(1);
+  bool written = false;
+  if (args.value(0) == QLatin1String("--icons")) {
+    if (args.size() != 3) {
+      std::fputs("usage: MakeArtwork --icons FOLDER NAME\n", stderr);
+      return 2;
+    }
+    written = DrawThemeIcons(args.at(1), args.at(2));
+  } else {
+    const QString folder = args.value(0, QStringLiteral("."));
+    written = DrawIcon(folder + QStringLiteral("/icons/quarveline.png")) &&
+              DrawBackground(folder + QStringLiteral("/images/background.png"));
+  }
+  if (!written) {
+    std::fputs("could not write the artwork\n", stderr);
+    return 1;
+  }
   std::puts("written");
   return 0;
 }

@@ -16,7 +16,7 @@
 #include "platform/Widgets.h"
 
 namespace {
-const QString kTipsFileName = QStringLiteral("TIPOFDAY.TXT");
+const QString kTipsFileName = TipsFileName();
 const long kBack = RGB(255, 192, 128);
 const long kWhite = RGB(255, 255, 255);
 
