@@ -35,7 +35,7 @@ appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" || fail
 # Each icon is a PNG of its own size: width and height are the big-endian words of the IHDR chunk.
 for s in "${sizes[@]}"; do
   icon=$prefix/share/icons/hicolor/${s}x${s}/apps/$id.png
-  read -r -a header <<<"$(od -An -tu1 -N24 "$icon")"
+  read -r -a header <<<"$(od -An -tu1 -w24 -N24 "$icon")"
   signature="${header[*]:0:8}"
   width=$(( (header[16] << 24) | (header[17] << 16) | (header[18] << 8) | header[19] ))
   height=$(( (header[20] << 24) | (header[21] << 16) | (header[22] << 8) | header[23] ))
