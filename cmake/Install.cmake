@@ -3,7 +3,7 @@
 include(GNUInstallDirs)
 
 # One id for the desktop entry, the metainfo, the icon and the D-Bus names; C++ reads it as
-# kAppId from the generated InstallLayout.h.
+# kAppId from the generated app/InstallLayout.h.
 set(QUARVELINE_APP_ID "org.quarveline.MediaPlayer")
 set(QUARVELINE_HOMEPAGE "https://quarveline.org/")
 set(QUARVELINE_GENERATED ${CMAKE_BINARY_DIR}/generated)
@@ -12,8 +12,7 @@ set(QUARVELINE_GENERATED ${CMAKE_BINARY_DIR}/generated)
 file(RELATIVE_PATH QUARVELINE_DATA_FROM_BIN
   ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/quarveline)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/InstallLayout.h.in
-  ${QUARVELINE_GENERATED}/InstallLayout.h @ONLY)
-target_include_directories(quarveline_core PUBLIC ${QUARVELINE_GENERATED})
+  ${QUARVELINE_GENERATED}/app/InstallLayout.h @ONLY)
 
 configure_file(${CMAKE_SOURCE_DIR}/data/quarveline.desktop.in
   ${QUARVELINE_GENERATED}/${QUARVELINE_APP_ID}.desktop @ONLY)
@@ -31,6 +30,7 @@ add_dependencies(quarveline quarveline_tips)
 # The icon theme's sizes, each drawn at its size by the program's artwork generator.
 add_executable(quarveline_artwork ${CMAKE_SOURCE_DIR}/resources/MakeArtwork.cpp)
 target_link_libraries(quarveline_artwork PRIVATE Qt6::Gui)
+target_compile_options(quarveline_artwork PRIVATE ${QUARVELINE_WARNINGS})
 set(QUARVELINE_ICON_THEME ${CMAKE_BINARY_DIR}/icons/hicolor)
 set(QUARVELINE_ICONS)
 foreach(size 16 32 48 64 128 256)

@@ -40,7 +40,7 @@ for s in "${sizes[@]}"; do
   width=$(( (header[16] << 24) | (header[17] << 16) | (header[18] << 8) | header[19] ))
   height=$(( (header[20] << 24) | (header[21] << 16) | (header[22] << 8) | header[23] ))
   [ "$signature" = "137 80 78 71 13 10 26 10" ] || fail "$icon is not a PNG"
-  [ "$width" = "$s" ] && [ "$height" = "$s" ] || fail "$icon is ${width}x$height, not ${s}x$s"
+  if [ "$width" != "$s" ] || [ "$height" != "$s" ]; then fail "$icon is ${width}x$height, not ${s}x$s"; fi
 done
 
 # The tips: one per line, every line ended by CR LF, none empty; the same file installed and
