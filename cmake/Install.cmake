@@ -3,7 +3,7 @@
 include(GNUInstallDirs)
 
 # One id for the desktop entry, the metainfo, the icon and the D-Bus names; C++ reads it as
-# kAppId from the generated app/InstallLayout.h.
+# kAppId from the generated platform/InstallLayout.h.
 set(QUARVELINE_APP_ID "org.quarveline.MediaPlayer")
 set(QUARVELINE_HOMEPAGE "https://quarveline.org/")
 set(QUARVELINE_GENERATED ${CMAKE_BINARY_DIR}/generated)
@@ -12,7 +12,7 @@ set(QUARVELINE_GENERATED ${CMAKE_BINARY_DIR}/generated)
 file(RELATIVE_PATH QUARVELINE_DATA_FROM_BIN
   ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/quarveline)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/InstallLayout.h.in
-  ${QUARVELINE_GENERATED}/app/InstallLayout.h @ONLY)
+  ${QUARVELINE_GENERATED}/platform/InstallLayout.h @ONLY)
 
 configure_file(${CMAKE_SOURCE_DIR}/data/quarveline.desktop.in
   ${QUARVELINE_GENERATED}/${QUARVELINE_APP_ID}.desktop @ONLY)

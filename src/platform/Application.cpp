@@ -5,7 +5,7 @@
 #include <QMessageBox>
 #include <QStyleFactory>
 
-#include "app/InstallLayout.h"
+#include "platform/InstallLayout.h"
 #include "platform/MessageBox.h"
 
 void SetUpApplication(QApplication& app) {

@@ -8,7 +8,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "app/InstallLayout.h"
+#include "platform/InstallLayout.h"
 
 namespace {
 // access() rather than the permission bits: it also answers for read-only mounts and ACLs.
