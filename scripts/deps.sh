@@ -20,6 +20,14 @@ PACKAGES=(
   # the install test validates the desktop entry and the metainfo; cpack's DEB needs dpkg-shlibdeps
   desktop-file-utils appstream dpkg-dev
 )
+# Extra groups for the scripts that need more: "fuzz" (clang and its fuzzing runtime), "soak".
+for group in "$@"; do
+  case "$group" in
+    fuzz) PACKAGES+=(clang-14 libclang-rt-14-dev) ;;
+    soak) PACKAGES+=(xdotool procps) ;;
+    *) echo "deps.sh: unknown group $group" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${PACKAGES[@]}"; do
