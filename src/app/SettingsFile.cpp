@@ -1,9 +1,12 @@
 #include "app/SettingsFile.h"
 
+#include <QFile>
 #include <QStringList>
 #include <array>
 #include <climits>
 #include <cmath>
+#include <linux/limits.h>
+#include <sys/stat.h>
 
 #include "app/Module1.h"
 #include "platform/MessageBox.h"
@@ -19,6 +22,8 @@ constexpr double kIntMax = INT_MAX;
 constexpr double kShortMin = -32768;
 constexpr double kShortMax = 32767;
 constexpr double kLargestColor = 0xFFFFFF;
+// Each line holds at most a path (PATH_MAX bytes) and its CR LF; a longer file is none of ours.
+constexpr qint64 kLargestSettingsFile = kLineCount * (PATH_MAX + 2);
 
 const QString kFirstRunMessage = QStringLiteral("Application is starting for the first time.");
 
@@ -132,7 +137,18 @@ bool HasLineBreak(const QString& text) {
 // so it is written as an empty line instead.
 QString OneLine(const QString& text) { return HasLineBreak(text) ? QString() : text; }
 
-QStringList SettingsLines(const Settings& s) {
+// The damaged file is kept beside, so that the write at exit cannot cost the user their skins.
+// Only a regular file is copied: a device or a pipe holds nothing to keep.
+void KeepDamagedFile(const QString& path) {
+  struct stat info {};
+  if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+  const QString backup = path + QStringLiteral(".bak");
+  QFile::remove(backup);
+  QFile::copy(path, backup);
+}
+}  // namespace
+
+QStringList SettingsFileLines(const Settings& s) {
   QStringList lines;
   lines.reserve(kLineCount);
   for (const SettingValue* v : {&s.ScrollTitle, &s.ThemeMode, &s.MovieScreenSize})
@@ -155,29 +171,27 @@ QStringList SettingsLines(const Settings& s) {
   lines.append(OneLine(s.ShowTipsAtStartup.Text()));
   return lines;
 }
-}  // namespace
+
+bool ParseSettingsLines(const QStringList& lines, Settings& s) {
+  if (lines.isEmpty()) return true;  // only a file of 0 bytes has no line
+  const bool complete = ReadLines(lines, s);
+  NormaliseSettings(s);
+  return complete;
+}
 
 QString SettingsFilePath() { return JoinPath(ProgramFolder(), QStringLiteral("save.vqx")); }
 
 bool ReadSettingsFile() {
-  const std::optional<QStringList> lines = ReadTextLines(SettingsFilePath());
-  if (!lines) {
-    MsgBox(kFirstRunMessage);
-    return false;
-  }
-  if (lines->isEmpty()) return true;  // only a file of 0 bytes has no line
-  Settings& s = Module.settings;
-  const bool complete = ReadLines(*lines, s);
-  NormaliseSettings(s);
-  if (!complete) {
-    MsgBox(kFirstRunMessage);
-    return false;
-  }
-  return true;
+  const QString path = SettingsFilePath();
+  const std::optional<QStringList> lines = ReadTextLines(path, kLargestSettingsFile);
+  if (lines && ParseSettingsLines(*lines, Module.settings)) return true;
+  KeepDamagedFile(path);
+  MsgBox(kFirstRunMessage);
+  return false;
 }
 
 bool WriteSettingsFile() {
-  return WriteTextLines(SettingsFilePath(), SettingsLines(Module.settings), /*atomic=*/true);
+  return WriteTextLines(SettingsFilePath(), SettingsFileLines(Module.settings), /*atomic=*/true);
 }
 
 bool ClearSettingsFile() { return WriteTextLines(SettingsFilePath(), {}, /*atomic=*/true); }

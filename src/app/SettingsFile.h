@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 struct Settings;
 
@@ -8,10 +9,16 @@ struct Settings;
 QString SettingsFilePath();
 
 // Reads the file into Module.settings over the defaults already there. An empty file is a success
-// that changes nothing. A file that cannot be opened, ends before its last line, or holds no
-// number on line 7, 9, 11 or 12 shows the first-run message and returns false; what was read
-// before the failure stays.
+// that changes nothing. A file that cannot be opened, is no regular file, is larger than 179 lines
+// of a path each, ends before its last line, or holds no number on line 7, 9, 11 or 12 shows the
+// first-run message and returns false; what was read before the failure stays, and a damaged
+// regular file is first copied to "save.vqx.bak".
 bool ReadSettingsFile();
+// The lines of a file read into s and normalised; false when they end early or a number is
+// missing, keeping what came before.
+bool ParseSettingsLines(const QStringList& lines, Settings& s);
+// The 179 lines a write stores for s.
+QStringList SettingsFileLines(const Settings& s);
 // Replaces the file with the 179 lines of Module.settings; a failed write leaves the old file.
 bool WriteSettingsFile();
 // Leaves an empty file.

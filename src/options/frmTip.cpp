@@ -1,7 +1,6 @@
 #include "options/frmTip.h"
 
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QShortcut>
@@ -17,6 +16,9 @@
 
 namespace {
 const QString kTipsFileName = TipsFileName();
+// One tip per line and nothing to say how many: far more tips than anyone writes, a bound on
+// what each opening adds to the run's memory.
+constexpr qint64 kLargestTipsFile = 1024 * 1024;
 const long kBack = RGB(255, 192, 128);
 const long kWhite = RGB(255, 255, 255);
 
@@ -119,10 +121,8 @@ void frmTip::Form_Load() {
 }
 
 bool frmTip::LoadTips(const QString& path) {
-  if (path.isEmpty()) return false;
-  const QFileInfo info(path);
-  if (!info.exists() || info.isDir()) return false;
-  const std::optional<QStringList> lines = ReadTextLines(path);
+  // A device, a pipe or a folder of that name reads as no tips file.
+  const std::optional<QStringList> lines = ReadTextLines(path, kLargestTipsFile);
   if (!lines) return false;
   tips.Append(*lines);
   ShowNextTip();

@@ -2,11 +2,47 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <algorithm>
 
-std::optional<QStringList> ReadTextLines(const QString& path) {
-  QFile file(path);
-  if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
-  const QString text = QString::fromLocal8Bit(file.readAll());
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+std::optional<QByteArray> ReadStoredFile(const QString& path, qint64 maxBytes) {
+  if (path.isEmpty() || maxBytes < 0) return std::nullopt;
+  // O_NONBLOCK: opening a pipe with no writer (or a device) would otherwise wait forever.
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return std::nullopt;
+  QByteArray bytes;
+  struct stat info {};
+  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  if (ok) {
+    // The size may change while reading, so the limit is checked on what is read, not on st_size.
+    const qint64 wanted = std::min<qint64>(maxBytes, info.st_size) + 1;
+    bytes.resize(static_cast<qsizetype>(std::min<qint64>(wanted, 1 << 16)));
+    qsizetype got = 0;
+    for (;;) {
+      if (got == bytes.size()) {
+        if (got > maxBytes) break;
+        bytes.resize(static_cast<qsizetype>(std::min<qint64>(maxBytes + 1, 2 * static_cast<qint64>(got))));
+      }
+      const ssize_t n = ::read(fd, bytes.data() + got, static_cast<size_t>(bytes.size() - got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) ok = false;
+      if (n <= 0) break;
+      got += n;
+    }
+    bytes.truncate(got);
+    if (got > maxBytes) ok = false;
+  }
+  ::close(fd);
+  if (!ok) return std::nullopt;
+  return bytes;
+}
+
+QStringList SplitTextLines(const QByteArray& bytes) {
+  const QString text = QString::fromLocal8Bit(bytes);
   QStringList lines;
   qsizetype start = 0;
   const qsizetype n = text.size();
@@ -22,12 +58,23 @@ std::optional<QStringList> ReadTextLines(const QString& path) {
   return lines;
 }
 
-bool WriteTextLines(const QString& path, const QStringList& lines, bool atomic) {
+QByteArray JoinTextLines(const QStringList& lines) {
   QByteArray bytes;
   for (const QString& line : lines) {
     bytes += line.toLocal8Bit();
     bytes += "\r\n";
   }
+  return bytes;
+}
+
+std::optional<QStringList> ReadTextLines(const QString& path, qint64 maxBytes) {
+  const std::optional<QByteArray> bytes = ReadStoredFile(path, maxBytes);
+  if (!bytes) return std::nullopt;
+  return SplitTextLines(*bytes);
+}
+
+bool WriteTextLines(const QString& path, const QStringList& lines, bool atomic) {
+  const QByteArray bytes = JoinTextLines(lines);
   if (atomic) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;

@@ -1,12 +1,23 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <optional>
 
-// The program's one text-file reader: lines end at CR LF, a lone CR or a lone LF; a line end at
-// the very end of the file does not start another line. Bytes are decoded in the locale's
-// encoding. Returns nullopt when the file cannot be opened.
-std::optional<QStringList> ReadTextLines(const QString& path);
+// The bytes of a stored file, or nullopt when it cannot be opened, is no regular file after its
+// links are followed (a device, a pipe, a folder), or holds more than maxBytes. The open never
+// waits and the read stops one byte past maxBytes, so a special or runaway file cannot block the
+// caller or fill its memory. The path is a file-system path, never a Qt resource.
+std::optional<QByteArray> ReadStoredFile(const QString& path, qint64 maxBytes);
+
+// The program's one line-end rule: lines end at CR LF, a lone CR or a lone LF; a line end at the
+// very end does not start another line. Bytes are decoded in the locale's encoding.
+QStringList SplitTextLines(const QByteArray& bytes);
+// Each line in the locale's encoding followed by CR LF.
+QByteArray JoinTextLines(const QStringList& lines);
+
+// ReadStoredFile, then SplitTextLines.
+std::optional<QStringList> ReadTextLines(const QString& path, qint64 maxBytes);
 
 // Writes each line followed by CR LF, in the locale's encoding. With atomic, the content goes to
 // a temporary file in the same folder that is renamed over the old one only once it is complete.

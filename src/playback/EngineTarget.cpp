@@ -2,8 +2,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFile>
 #include <QRegularExpression>
-#include <QUrl>
+#include <optional>
+
+#include <sys/stat.h>
+
+#include "playback/FileUrl.h"
 
 QString TargetScheme(const QString& target) {
   // RFC 3986 scheme syntax; a path such as "my files://x" has none.
@@ -16,8 +21,18 @@ namespace {
 EngineLoad Refused() { return {}; }
 
 EngineLoad LocalFile(const QString& path, const QString& workingFolder) {
-  // QDir::cleanPath keeps the result absolute; "-" or "--x" become "/folder/-" and "/folder/--x".
-  return {EngineLoad::Kind::LocalFile, QDir::cleanPath(QDir(workingFolder).absoluteFilePath(path)), {}};
+  // Joined by hand: QDir and QFileInfo take a name starting with ":" for a Qt resource.
+  // QDir::cleanPath, pure text, keeps the result absolute; "-" or "--x" become "/folder/-".
+  const QString absolute = QDir::cleanPath(
+      path.startsWith(QLatin1Char('/')) ? path : workingFolder + QLatin1Char('/') + path);
+  // Only a regular file or a folder (after links): a device, a pipe or /dev/stdin would have the
+  // engine read the program's own input or wait on it.
+  struct stat info {};
+  if (!absolute.startsWith(QLatin1Char('/')) ||
+      ::stat(QFile::encodeName(absolute).constData(), &info) != 0 ||
+      !(S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)))
+    return Refused();
+  return {EngineLoad::Kind::LocalFile, absolute, {}};
 }
 
 EngineLoad CdTrack(const QString& target, const QString& opticalDrive) {
@@ -39,17 +54,17 @@ EngineLoad EngineLoadFor(const QString& target, const QString& workingFolder, co
   if (target.isEmpty() || target.contains(QChar(u'\0'))) return Refused();
   const QString scheme = TargetScheme(target);
   if (scheme.isEmpty()) return LocalFile(target, workingFolder);
-  if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+  if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
+    // A URL holds no control character; a line break would end the request line early.
+    if (HasControlCharacter(target)) return Refused();
     return {EngineLoad::Kind::Stream, scheme + target.mid(scheme.size()), {}};
+  }
   if (scheme == QLatin1String("wmpcd")) return CdTrack(target, opticalDrive);
   if (scheme == QLatin1String("file")) {
-    // Only a plain local file; a host other than this one would need a protocol of its own.
-    const QUrl url(target);
-    const QString host = url.host();
-    if (!url.isValid() || !(host.isEmpty() || host == QLatin1String("localhost"))) return Refused();
-    const QString path = url.path();
-    if (path.isEmpty() || url.hasQuery() || url.hasFragment()) return Refused();
-    return LocalFile(path, workingFolder);
+    // A decoded control character is refused with the NUL: no such name comes from a sound URL.
+    const std::optional<QString> path = FileUrlPath(target);
+    if (!path || HasControlCharacter(*path)) return Refused();
+    return LocalFile(*path, workingFolder);
   }
   return Refused();
 }

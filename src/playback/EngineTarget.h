@@ -17,9 +17,11 @@ struct EngineLoad {
 };
 
 // "wmpcd://0/NN" plays track NN (1 to 99) of `opticalDrive` (a device path; "" when there is
-// none, which refuses it). "http://" and "https://" play as streams. "file://" URLs name local
-// files. Any other "scheme://" is refused. Everything else is a local path, relative ones taken
-// against `workingFolder`.
+// none, which refuses it). "http://" and "https://" without control characters play as streams.
+// "file://" URLs name local files (percent-decoded; a decoded control character refuses them).
+// Any other "scheme://" is refused. Everything else is a local path, relative ones taken against
+// `workingFolder` (a leading ":" is part of the name). A local path plays only when it names a
+// regular file or a folder once links are followed.
 EngineLoad EngineLoadFor(const QString& target, const QString& workingFolder, const QString& opticalDrive);
 
 // The scheme of a "scheme://..." target in lower case, or "" when the target has none.

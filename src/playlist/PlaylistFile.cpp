@@ -1,6 +1,5 @@
 #include "playlist/PlaylistFile.h"
 
-#include <QFileInfo>
 #include <algorithm>
 
 #include "app/Module1.h"
@@ -50,10 +49,7 @@ PlaylistFileContent ParsePlaylistLines(const QStringList& lines, PlaylistDialect
 }
 
 std::optional<PlaylistFileContent> ReadPlaylistFile(const QString& path, PlaylistDialect dialect) {
-  // Only a regular file: a device or a pipe could be read without end.
-  const QFileInfo info(path);
-  if (path.isEmpty() || !info.isFile() || info.size() > kLargestPlaylistFile) return std::nullopt;
-  const std::optional<QStringList> lines = ReadTextLines(path);
+  const std::optional<QStringList> lines = ReadTextLines(path, kLargestPlaylistFile);
   if (!lines) return std::nullopt;
   return ParsePlaylistLines(*lines, dialect);
 }

@@ -1,10 +1,12 @@
 #include <QApplication>
 
+#include "app/ProcessSetUp.h"
 #include "platform/Application.h"
 #include "playback/MpvEngine.h"
 #include "program/Program.h"
 
 int main(int argc, char** argv) {
+  SetUpProcess();
   QApplication app(argc, argv);
   SetUpApplication(app);
   app.setQuitOnLastWindowClosed(false);

@@ -22,7 +22,7 @@ class Form5Test : public testing::Test {
     form.Unload();
     ProcessEventsFor(0);
   }
-  QStringList FileLines() const { return ReadTextLines(SettingsFilePath()).value_or(QStringList()); }
+  QStringList FileLines() const { return ReadTextLines(SettingsFilePath(), 1 << 20).value_or(QStringList()); }
   bool FileExists() const { return QFile::exists(SettingsFilePath()); }
 
   Settings& s = Module.settings;

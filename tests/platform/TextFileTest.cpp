@@ -30,15 +30,15 @@ TEST(TextFile, EveryLineEndEndsALine) {
       {"\r\n", {""}},
   };
   for (const auto& c : cases) {
-    const auto lines = ReadTextLines(WriteBytes(c.bytes));
+    const auto lines = ReadTextLines(WriteBytes(c.bytes), 1 << 20);
     ASSERT_TRUE(lines.has_value());
     EXPECT_EQ(*lines, c.lines) << c.bytes.toStdString();
   }
 }
 
 TEST(TextFile, MissingFileCannotBeOpened) {
-  EXPECT_FALSE(ReadTextLines(QDir(TestHome()).filePath("none.txt")).has_value());
-  EXPECT_FALSE(ReadTextLines(QString()).has_value());
+  EXPECT_FALSE(ReadTextLines(QDir(TestHome()).filePath("none.txt"), 1 << 20).has_value());
+  EXPECT_FALSE(ReadTextLines(QString(), 1 << 20).has_value());
 }
 
 TEST(TextFile, WritesCrLfAndRoundTripsNonAscii) {
@@ -49,6 +49,6 @@ TEST(TextFile, WritesCrLfAndRoundTripsNonAscii) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("/home/\xc3\xbc ser/Bilder/stra\xc3\x9f""e.jpg\r\n\r\n 1 \r\n"));
-    EXPECT_EQ(ReadTextLines(path).value(), lines);
+    EXPECT_EQ(ReadTextLines(path, 1 << 20).value(), lines);
   }
 }
