@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/Module1.h"
+#include "playback/FileUrl.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TextFile.h"
 
@@ -24,6 +25,22 @@ QString EntryName(const QString& line) {
   const QString name = NameAfterLastSeparator(line);
   return name.isEmpty() ? line : name;
 }
+
+bool HasLineBreak(const QString& text) {
+  return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
+}
+
+// A file name may hold a line break, which no line can; such a target is written as a
+// percent-encoded file:// URL and read back as the path it names.
+QString WrittenLine(const QString& target) {
+  return HasLineBreak(target) && target.startsWith(QLatin1Char('/')) ? FileUrlFor(target) : target;
+}
+
+QString ReadTarget(const QString& line) {
+  if (!line.startsWith(QLatin1String("file://"), Qt::CaseInsensitive)) return line;
+  const std::optional<QString> path = FileUrlPath(line);
+  return path && HasLineBreak(*path) ? *path : line;
+}
 }  // namespace
 
 PlaylistDialect DialectForChosenFile(const QString& path) {
@@ -43,7 +60,8 @@ PlaylistFileContent ParsePlaylistLines(const QStringList& lines, PlaylistDialect
       ++content.entriesLeftOut;
       continue;
     }
-    content.entries.append({EntryName(line), line});
+    const QString target = ReadTarget(line);
+    content.entries.append({EntryName(target), target});
   }
   return content;
 }
@@ -58,8 +76,11 @@ QStringList PlaylistFileLines(const Module1& m) {
   QStringList lines;
   for (int i = 0; i < kPlaylistCapacity; ++i) {
     if (m.PlaylistPaths[i].isEmpty()) break;
-    lines.append(m.PlaylistPaths[i]);
+    lines.append(WrittenLine(m.PlaylistPaths[i]));
   }
+  // The reader drops one byte-order mark at the start of the file; a target that starts with one
+  // keeps it behind a second.
+  if (!lines.isEmpty() && lines.front().startsWith(QChar(0xFEFF))) lines.front().prepend(QChar(0xFEFF));
   return lines;
 }
 

@@ -24,14 +24,17 @@ struct PlaylistFileContent {
   int entriesLeftOut = 0;       // entry lines beyond the capacity
 };
 
-// The entries of a file's lines. A target is kept as read; its name is the part after the last
-// separator (a URL whole), or the whole line when that part is empty.
+// The entries of a file's lines. A target is kept as read, except a file:// URL whose path holds a
+// line break, which is that path; its name is the part after the last separator (a URL whole), or
+// the whole target when that part is empty.
 PlaylistFileContent ParsePlaylistLines(const QStringList& lines, PlaylistDialect dialect);
 
 // Reads a playlist file; nullopt when it cannot be opened. The file is closed on return.
 std::optional<PlaylistFileContent> ReadPlaylistFile(const QString& path, PlaylistDialect dialect);
 
-// The lines a save writes: the targets up to the first empty slot.
+// The lines a save writes: the targets up to the first empty slot, each so that it reads back the
+// same: an absolute path with a line break as a percent-encoded file:// URL, and a byte-order mark
+// before a first target that starts with one.
 QStringList PlaylistFileLines(const Module1& m);
 
 // Replaces the file's content with the playlist; false when it cannot be written, and then any

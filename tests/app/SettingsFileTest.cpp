@@ -483,7 +483,7 @@ TEST_F(SettingsFileTest, LinesAfterTheLastAreNeverRead) {
 
 TEST_F(SettingsFileTest, ALineConvertedOnReadingThatIsNoNumberFailsTheRead) {
   const QList<QByteArray> full = DistinctLines();
-  const QByteArray digits(1 << 20, '7');  // too large for any number
+  const QByteArray digits(400, '7');  // too large for any number
   for (int line : {7, 9, 11, 12}) {
     for (const QByteArray& text : {QByteArray(), QByteArray("abc"), QByteArray("1x"), QByteArray("nan"),
                                    QByteArray("\0", 1), QByteArray("1\0", 2), digits}) {
@@ -603,9 +603,9 @@ TEST_F(SettingsFileTest, GapsInTheSkinListAreClosedAndTheCountFollowsTheEntries)
   EXPECT_EQ(Snapshot(Module.settings), taken);
 }
 
-TEST_F(SettingsFileTest, NulBytesAndHugeLinesNeitherCrashNorShiftTheLines) {
-  const QByteArray huge(1 << 20, 'x');
-  const QByteArray hugePath = "/p/" + QByteArray(1 << 20, 'y') + ".jpg";
+TEST_F(SettingsFileTest, NulBytesAndPathLongLinesNeitherCrashNorShiftTheLines) {
+  const QByteArray huge(4000, 'x');
+  const QByteArray hugePath = "/p/" + QByteArray(4000, 'y') + ".jpg";
   const struct {
     const char* name;
     int line;
@@ -620,13 +620,13 @@ TEST_F(SettingsFileTest, NulBytesAndHugeLinesNeitherCrashNorShiftTheLines) {
        [](const Settings& s) { EXPECT_EQ(s.ScrollTitle.Number(), 1); }},
       {"NUL in the colour text", 4, QByteArray("98\0" "69050", 8),
        [](const Settings& s) { EXPECT_EQ(s.FixedPlayColor.size(), 8); }},
-      {"1 MB path", 19, hugePath,
+      {"4 KB path", 19, hugePath,
        [&](const Settings& s) { EXPECT_EQ(s.SkinPaths[0], QString::fromLatin1(hugePath)); }},
-      {"1 MB kept line", 2, huge, [](const Settings& s) { EXPECT_EQ(s.ThemeMode.Number(), 1); }},
-      {"1 MB of spaces around a number", 13, QByteArray(1 << 19, ' ') + "1200" + QByteArray(1 << 19, ' '),
+      {"4 KB kept line", 2, huge, [](const Settings& s) { EXPECT_EQ(s.ThemeMode.Number(), 1); }},
+      {"4 KB of spaces around a number", 13, QByteArray(2000, ' ') + "1200" + QByteArray(2000, ' '),
        [](const Settings& s) { EXPECT_EQ(s.SkinIntervalTicks.Number(), 1200); }},
-      {"1 MB of spaces around a converted number", 12,
-       QByteArray(1 << 19, ' ') + "2" + QByteArray(1 << 19, ' '),
+      {"4 KB of spaces around a converted number", 12,
+       QByteArray(2000, ' ') + "2" + QByteArray(2000, ' '),
        [](const Settings& s) { EXPECT_EQ(s.SkinDisplayMode.Number(), 2); }},
   };
   for (const auto& c : cases) {

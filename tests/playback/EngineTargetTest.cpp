@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
 #include "playback/EngineTarget.h"
+#include "support/TestSupport.h"
 
 namespace {
 using Kind = EngineLoad::Kind;
-const QString kFolder = QStringLiteral("/work/dir");
+const QString kFolder = QStringLiteral("/work/dir");  // no file is needed where nothing plays
 const QString kDrive = QStringLiteral("/dev/sr0");
 
 const char* KindName(Kind kind) {
@@ -18,31 +25,109 @@ const char* KindName(Kind kind) {
 }
 }  // namespace
 
-TEST(EngineTarget, LocalPathsBecomeAbsoluteSoTheyAreNeverProtocolsOrOptions) {
+// A working folder in which each test makes the files its targets name.
+class EngineTargetFiles : public testing::Test {
+ protected:
+  QString folder = TestHome();
+  QString At(const QString& relative) const { return folder + QLatin1Char('/') + relative; }
+  QString File(const QString& relative) const {
+    QDir().mkpath(QFileInfo(At(relative)).path());
+    WriteFileBytes(At(relative), "x");
+    return At(relative);
+  }
+  EngineLoad Load(const QString& target) const { return EngineLoadFor(target, folder, kDrive); }
+};
+
+TEST_F(EngineTargetFiles, LocalPathsBecomeAbsoluteSoTheyAreNeverProtocolsOrOptions) {
+  File("music/a b.mp3");
+  File("music/a.mp3");
+  File("music/\xc3\xbc.mp3");
   struct Case {
-    const char* target;
-    const char* url;
+    const char* target;  // "@" stands for the working folder
+    const char* file;    // made before, relative to the working folder
   } cases[] = {
-      {"/music/a.mp3", "/music/a.mp3"},
-      {"a.mp3", "/work/dir/a.mp3"},
-      {"sub/../b.wav", "/work/dir/b.wav"},
-      {"-", "/work/dir/-"},                    // would be standard input
-      {"--vo=x11", "/work/dir/--vo=x11"},      // would be an option
-      {"my files://x.mp3", "/work/dir/my files:/x.mp3"},  // no scheme: a space is not allowed in one
-      {"1ab://x", "/work/dir/1ab:/x"},         // a scheme starts with a letter
-      {"C:\\Music\\a.mp3", "/work/dir/C:\\Music\\a.mp3"},
-      {"/music/\xc3\xbc.mp3", "/music/\xc3\xbc.mp3"},
-      {"file:///music/a%20b.mp3", "/music/a b.mp3"},
-      {"FILE://localhost/music/a.mp3", "/music/a.mp3"},
+      {"@/music/a.mp3", "music/a.mp3"},
+      {"a.mp3", "a.mp3"},
+      {"sub/../b.wav", "b.wav"},
+      {"-", "-"},                    // would be standard input
+      {"--vo=x11", "--vo=x11"},      // would be an option
+      {"my files://x.mp3", "my files:/x.mp3"},  // no scheme: a space is not allowed in one
+      {"1ab://x", "1ab:/x"},         // a scheme starts with a letter
+      {"C:\\Music\\a.mp3", "C:\\Music\\a.mp3"},
+      {"@/music/\xc3\xbc.mp3", "music/\xc3\xbc.mp3"},
+      {"file://@/music/a%20b.mp3", "music/a b.mp3"},
+      {"FILE://localhost@/music/a.mp3", "music/a.mp3"},
+      {"file://@/music/%C3%BC.mp3", "music/\xc3\xbc.mp3"},
+      {"file://@/music/100%.mp3", "music/100%.mp3"},    // a "%" without two hex digits is itself
+      {"file://@/music/%2541.mp3", "music/%41.mp3"},    // decoded once
+      {"file://@/music/a%3Fb%23c.mp3", "music/a?b#c.mp3"},
   };
   for (const auto& c : cases) {
-    const EngineLoad load = EngineLoadFor(QString::fromUtf8(c.target), kFolder, kDrive);
+    const QString target = QString::fromUtf8(c.target).replace(QLatin1Char('@'), folder);
+    const QString url = File(QString::fromUtf8(c.file));
+    const EngineLoad load = Load(target);
     EXPECT_EQ(load.kind, Kind::LocalFile) << c.target << " -> " << KindName(load.kind);
-    EXPECT_EQ(load.url, QString::fromUtf8(c.url)) << c.target;
+    EXPECT_EQ(load.url, url) << c.target;
     EXPECT_TRUE(load.options.isEmpty()) << c.target;
-    EXPECT_TRUE(load.url.startsWith(QLatin1Char('/'))) << c.target;
     EXPECT_TRUE(TargetScheme(load.url).isEmpty()) << c.target;
   }
+}
+
+TEST_F(EngineTargetFiles, OnlyARegularFileOrAFolderPlaysAfterLinksAreFollowed) {
+  const QString wav = File("a.wav");
+  QDir().mkpath(At("folder"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(At("pipe")).constData(), 0600), 0);
+  ASSERT_TRUE(QFile::link("/dev/zero", At("zero.wav")));
+  ASSERT_TRUE(QFile::link(wav, At("link.wav")));
+  ASSERT_TRUE(QFile::link(At("missing.wav"), At("dangling.wav")));
+  struct Case {
+    QString target;
+    bool plays;
+  } cases[] = {
+      {wav, true},
+      {At("link.wav"), true},
+      {At("folder"), true},  // the engine lists it and the program then stops
+      {"file://" + wav, true},
+      {At("missing.wav"), false},
+      {At("dangling.wav"), false},
+      {At("pipe"), false},
+      {"file://" + At("pipe"), false},
+      {At("zero.wav"), false},
+      {"/dev/zero", false},
+      {"/dev/stdin", false},
+      {"/proc/self/fd/0", false},
+      {"file:///dev/stdin", false},
+      {"/dev/sr0", false},  // a device is reached only as a CD track
+  };
+  for (const auto& c : cases) {
+    const EngineLoad load = Load(c.target);
+    EXPECT_EQ(load.kind, c.plays ? Kind::LocalFile : Kind::Refused) << c.target.toStdString();
+    if (!c.plays) {
+      EXPECT_TRUE(load.url.isEmpty()) << c.target.toStdString();
+    }
+  }
+}
+
+TEST_F(EngineTargetFiles, AFileUrlThatDecodesToAControlCharacterIsRefusedNotCut) {
+  File("s1.wav");
+  File("s1.wav\x01");
+  for (const char* encoded : {"%00", "%00.txt", "%0A", "%0d", "%01", "%1F", "%7F", "%C2%85"}) {
+    const QString target = "file://" + At("s1.wav") + QString::fromLatin1(encoded);
+    const EngineLoad load = Load(target);
+    EXPECT_EQ(load.kind, Kind::Refused) << encoded << " -> " << load.url.toStdString();
+  }
+  // The same name as a plain path is a file name like any other.
+  EXPECT_EQ(Load(At("s1.wav\x01")).kind, Kind::LocalFile);
+}
+
+TEST_F(EngineTargetFiles, ANameStartingWithAColonIsAPlainFileNameNeverAQtResource) {
+  File(":av:/lavfi:sine");
+  File(":x.wav");
+  EXPECT_EQ(Load(":av://lavfi:sine").url, At(":av:/lavfi:sine"));
+  EXPECT_EQ(Load(":x.wav").url, At(":x.wav"));
+  // A resource the program carries is no file of the working folder.
+  ASSERT_TRUE(QFile::exists(":/icons/quarveline.png"));
+  EXPECT_EQ(Load(":/icons/quarveline.png").kind, Kind::Refused);
 }
 
 TEST(EngineTarget, HttpAndHttpsPlayAsStreams) {
@@ -52,14 +137,18 @@ TEST(EngineTarget, HttpAndHttpsPlayAsStreams) {
   } cases[] = {
       {"http://radio.example/live.mp3", "http://radio.example/live.mp3"},
       {"https://radio.example/a b?x=1", "https://radio.example/a b?x=1"},
+      {"https://radio.example/\xc3\xbc", "https://radio.example/\xc3\xbc"},
       {"HTTP://radio.example/Live.MP3", "http://radio.example/Live.MP3"},
   };
   for (const auto& c : cases) {
-    const EngineLoad load = EngineLoadFor(c.target, kFolder, kDrive);
+    const EngineLoad load = EngineLoadFor(QString::fromUtf8(c.target), kFolder, kDrive);
     EXPECT_EQ(load.kind, Kind::Stream) << c.target;
-    EXPECT_EQ(load.url, QString(c.url));
+    EXPECT_EQ(load.url, QString::fromUtf8(c.url));
     EXPECT_TRUE(load.options.isEmpty());
   }
+  // A line break would end the request line early; a URL holds no control character.
+  for (const char* target : {"http://radio.example/a\r\nHost: x", "https://radio.example/\x01", "http://r/\x7f"})
+    EXPECT_EQ(EngineLoadFor(target, kFolder, kDrive).kind, Kind::Refused) << target;
 }
 
 TEST(EngineTarget, CdTracksPlayFromTheirChapterToTheNext) {

@@ -184,7 +184,7 @@ TEST_F(MpvEngineTest, FilesThatCannotBeOpenedEndStopped) {
   noise.write(bytes);
   noise.close();
 
-  for (const QString& target : {Media(QStringLiteral("missing.wav")), noise.fileName(), TestHome()}) {
+  for (const QString& target : {noise.fileName(), TestHome()}) {
     const size_t before = states.size();
     engine.setURL(target);
     EXPECT_EQ(engine.playState(), MediaEngine::Transitioning) << target.toStdString();
@@ -192,7 +192,7 @@ TEST_F(MpvEngineTest, FilesThatCannotBeOpenedEndStopped) {
     EXPECT_EQ(StatesSince(before), (std::vector<int>{MediaEngine::Transitioning, MediaEngine::Stopped}))
         << target.toStdString();
   }
-  EXPECT_EQ(engine.loadRequests(), 3);  // these were handed over, and failed there
+  EXPECT_EQ(engine.loadRequests(), 2);  // these were handed over, and failed there
 }
 
 TEST_F(MpvEngineTest, ACdTrackWithoutADiscEndsStopped) {
@@ -208,7 +208,11 @@ TEST_F(MpvEngineTest, RefusedTargetsOpenNothing) {
   const QStringList refused = {
       QStringLiteral("av://lavfi:sine"), QStringLiteral("edl://%1,0,1").arg(Wav(QStringLiteral("e.wav"), 1.0)),
       QStringLiteral("fd://0"), QStringLiteral("ytdl://x"), QStringLiteral("lavf://x"), QStringLiteral("memory://abc"),
-      QStringLiteral("wmpcd://0/xy"), QString()};
+      QStringLiteral("wmpcd://0/xy"), QString(),
+      // Names no regular file: the engine would read the program's own input or wait on a pipe.
+      Media(QStringLiteral("missing.wav")), QStringLiteral("/dev/stdin"), QStringLiteral("/proc/self/fd/0"),
+      QStringLiteral("/dev/zero"), QStringLiteral("file:///dev/stdin"), QStringLiteral(":av://lavfi:sine"),
+      QStringLiteral("file://%1%00.txt").arg(Wav(QStringLiteral("cut.wav"), 1.0))};
   for (const QString& target : refused) {
     const size_t before = states.size();
     engine.setURL(target);
