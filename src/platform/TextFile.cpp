@@ -2,12 +2,17 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <algorithm>
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+constexpr QChar kByteOrderMark(0xFEFF);
+}  // namespace
 
 std::optional<QByteArray> ReadStoredFile(const QString& path, qint64 maxBytes) {
   if (path.isEmpty() || maxBytes < 0) return std::nullopt;
@@ -42,7 +47,10 @@ std::optional<QByteArray> ReadStoredFile(const QString& path, qint64 maxBytes) {
 }
 
 QStringList SplitTextLines(const QByteArray& bytes) {
-  const QString text = QString::fromLocal8Bit(bytes);
+  // Exactly one byte-order mark is dropped, here, so that JoinTextLines can keep a second.
+  QStringDecoder decode(QStringDecoder::System, QStringDecoder::Flag::ConvertInitialBom);
+  QString text = decode(bytes);
+  if (text.startsWith(kByteOrderMark)) text.remove(0, 1);
   QStringList lines;
   qsizetype start = 0;
   const qsizetype n = text.size();
@@ -60,6 +68,8 @@ QStringList SplitTextLines(const QByteArray& bytes) {
 
 QByteArray JoinTextLines(const QStringList& lines) {
   QByteArray bytes;
+  // A first line that starts with a byte-order mark keeps it behind the one the reader drops.
+  if (!lines.isEmpty() && lines.front().startsWith(kByteOrderMark)) bytes += QString(kByteOrderMark).toLocal8Bit();
   for (const QString& line : lines) {
     bytes += line.toLocal8Bit();
     bytes += "\r\n";
@@ -76,6 +86,13 @@ std::optional<QStringList> ReadTextLines(const QString& path, qint64 maxBytes) {
 bool WriteTextLines(const QString& path, const QStringList& lines, bool atomic) {
   const QByteArray bytes = JoinTextLines(lines);
   if (atomic) {
+    // The replacement goes where a link leads only when a regular file is there: replacing the
+    // device behind a link such as save.vqx -> /dev/zero would, for the superuser, remove it.
+    const QByteArray native = QFile::encodeName(path);
+    struct stat entry {}, behind {};
+    if (::lstat(native.constData(), &entry) == 0 && S_ISLNK(entry.st_mode) &&
+        ::stat(native.constData(), &behind) == 0 && !S_ISREG(behind.st_mode) && ::unlink(native.constData()) != 0)
+      return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
     // Qt 6.4's commit() misses a failing final flush (full disk) and renames a cut-off file

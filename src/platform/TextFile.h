@@ -11,9 +11,11 @@
 std::optional<QByteArray> ReadStoredFile(const QString& path, qint64 maxBytes);
 
 // The program's one line-end rule: lines end at CR LF, a lone CR or a lone LF; a line end at the
-// very end does not start another line. Bytes are decoded in the locale's encoding.
+// very end does not start another line. Bytes are decoded in the locale's encoding; one
+// byte-order mark at the very start is no part of the first line.
 QStringList SplitTextLines(const QByteArray& bytes);
-// Each line in the locale's encoding followed by CR LF.
+// Each line in the locale's encoding followed by CR LF; a byte-order mark goes before a first line
+// that starts with one, so that SplitTextLines gives the lines back.
 QByteArray JoinTextLines(const QStringList& lines);
 
 // ReadStoredFile, then SplitTextLines.

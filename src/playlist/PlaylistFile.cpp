@@ -51,10 +51,9 @@ PlaylistDialect DialectForChosenFile(const QString& path) {
 PlaylistFileContent ParsePlaylistLines(const QStringList& lines, PlaylistDialect dialect) {
   PlaylistFileContent content;
   for (qsizetype i = 0; i < lines.size(); ++i) {
-    QString line = lines[i];
-    // Files saved as UTF-8 by other players often start with a byte-order mark; it is no part
-    // of the first line (an "#EXTM3U" behind it would otherwise become an entry).
-    if (i == 0 && line.startsWith(QChar(0xFEFF))) line.remove(0, 1);
+    // A byte-order mark at the start of the file is already gone (an "#EXTM3U" behind it would
+    // otherwise become an entry); any other is part of its line.
+    const QString& line = lines[i];
     if (!IsEntryLine(line, dialect)) continue;
     if (content.entries.size() >= kPlaylistCapacity) {
       ++content.entriesLeftOut;
@@ -78,9 +77,6 @@ QStringList PlaylistFileLines(const Module1& m) {
     if (m.PlaylistPaths[i].isEmpty()) break;
     lines.append(WrittenLine(m.PlaylistPaths[i]));
   }
-  // The reader drops one byte-order mark at the start of the file; a target that starts with one
-  // keeps it behind a second.
-  if (!lines.isEmpty() && lines.front().startsWith(QChar(0xFEFF))) lines.front().prepend(QChar(0xFEFF));
   return lines;
 }
 

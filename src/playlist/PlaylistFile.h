@@ -33,8 +33,7 @@ PlaylistFileContent ParsePlaylistLines(const QStringList& lines, PlaylistDialect
 std::optional<PlaylistFileContent> ReadPlaylistFile(const QString& path, PlaylistDialect dialect);
 
 // The lines a save writes: the targets up to the first empty slot, each so that it reads back the
-// same: an absolute path with a line break as a percent-encoded file:// URL, and a byte-order mark
-// before a first target that starts with one.
+// same: an absolute path with a line break as a percent-encoded file:// URL.
 QStringList PlaylistFileLines(const Module1& m);
 
 // Replaces the file's content with the playlist; false when it cannot be written, and then any

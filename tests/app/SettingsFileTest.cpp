@@ -5,11 +5,13 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <climits>
+#include <linux/limits.h>
 #include <cmath>
 #include <csignal>
 #include <functional>
 #include <optional>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -213,6 +215,68 @@ TEST_F(SettingsFileTest, AFileThatCannotBeOpenedShowsTheMessageOnceAndKeepsTheDe
     QDir(SettingsPath()).removeRecursively();
     QFile::remove(SettingsPath());
   }
+}
+
+TEST_F(SettingsFileTest, ASpecialOrOversizedFileIsAFirstRunAndOnlyARegularOneIsKeptAside) {
+  const QString backup = SettingsPath() + ".bak";
+  for (const SpecialFileCase& c : kSpecialFiles) {
+    SCOPED_TRACE(c.name);
+    Module = Module1{};
+    CapturedMessages().clear();
+    QFile::remove(backup);
+    MakeSpecialFile(c.kind, SettingsPath());
+    EXPECT_FALSE(ReadSettingsFile());
+    ExpectFirstRunMessageOnce();
+    EXPECT_EQ(Snapshot(Module.settings), Snapshot(Settings{}));
+    const bool regular = c.kind == SpecialFile::HundredMegabytes;
+    EXPECT_EQ(QFileInfo(backup).size(), regular ? 100LL * 1024 * 1024 : 0);
+    EXPECT_EQ(QFileInfo::exists(backup), regular);
+    // The write at exit puts the settings in its place; a folder stays and the write fails.
+    Module.settings.ScrollTitle = 0;
+    const bool folder = c.kind == SpecialFile::Folder;
+    EXPECT_EQ(WriteSettingsFile(), !folder);
+    EXPECT_EQ(QFileInfo(SettingsPath()).isSymLink(), false);
+    if (!folder) {
+      ASSERT_TRUE(ReadSettingsFile());
+      EXPECT_EQ(Module.settings.ScrollTitle.Number(), 0);
+    }
+    struct stat zero {};
+    ASSERT_EQ(::stat("/dev/zero", &zero), 0);
+    EXPECT_TRUE(S_ISCHR(zero.st_mode)) << "a write through the link replaced the device";
+  }
+}
+
+TEST_F(SettingsFileTest, TheLargestFileOfItsFormatIsStillRead) {
+  QList<QByteArray> lines = DistinctLines();
+  for (int i = 18; i < 178; ++i) lines[i] = "/" + QByteArray(PATH_MAX - 1, 'p');
+  WriteSettings(lines);
+  EXPECT_TRUE(ReadSettingsFile());
+  EXPECT_EQ(Module.settings.SkinPaths[79].size(), PATH_MAX);
+  // Padded to 179 lines of a path each, it is still read; one byte more is no file of ours.
+  QByteArray bytes = Join(lines);
+  bytes.append(QByteArray(kLines * (PATH_MAX + 2) - bytes.size(), ' '));
+  WriteBytes(SettingsPath(), bytes);
+  ASSERT_TRUE(ReadSettingsFile());
+  WriteBytes(SettingsPath(), bytes + "x");
+  Module = Module1{};
+  EXPECT_FALSE(ReadSettingsFile());
+  ExpectFirstRunMessageOnce();
+}
+
+TEST_F(SettingsFileTest, ADamagedFileIsCopiedAsideBeforeAnythingCanReplaceIt) {
+  const QString backup = SettingsPath() + ".bak";
+  WriteBytes(backup, "an older copy");
+  QList<QByteArray> lines = DistinctLines();
+  lines[6] = "abc";  // line 7 must be a number
+  WriteSettings(lines);
+  EXPECT_FALSE(ReadSettingsFile());
+  ExpectFirstRunMessageOnce();
+  EXPECT_EQ(ReadAll(backup), Join(lines));
+  ASSERT_TRUE(WriteSettingsFile());
+  EXPECT_EQ(ReadAll(backup), Join(lines));
+  // A read that succeeds leaves the copy alone.
+  ASSERT_TRUE(ReadSettingsFile());
+  EXPECT_EQ(ReadAll(backup), Join(lines));
 }
 
 TEST_F(SettingsFileTest, AnEmptyFileIsASilentSuccessOnDefaults) {

@@ -120,6 +120,17 @@ TEST_F(frmTipTest, LoadTipsRefusesAnEmptyPathAndMissingFiles) {
   EXPECT_TRUE(tip.tips.TipLines.isEmpty());
 }
 
+TEST_F(frmTipTest, ASpecialOrOversizedTipsFileShowsTheNotFoundMessage) {
+  for (const SpecialFileCase& c : kSpecialFiles) {
+    SCOPED_TRACE(c.name);
+    MakeSpecialFile(c.kind, QDir(TestHome()).filePath(QStringLiteral("TIPOFDAY.TXT")));
+    tip.Load();
+    EXPECT_EQ(Shown(), TipsNotFoundMessage());
+    EXPECT_TRUE(tip.tips.TipLines.isEmpty());
+    tip.Unload();
+  }
+}
+
 TEST_F(frmTipTest, TheBoxShowsAndStoresTheStartupSwitch) {
   WriteTips("a\r\n");
   Module.settings.ShowTipsAtStartup = 1;

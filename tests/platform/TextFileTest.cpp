@@ -3,6 +3,10 @@
 #include <QDir>
 #include <QFile>
 
+#include <QFileInfo>
+
+#include <fcntl.h>
+
 #include "platform/TextFile.h"
 #include "support/TestSupport.h"
 
@@ -51,4 +55,56 @@ TEST(TextFile, WritesCrLfAndRoundTripsNonAscii) {
     EXPECT_EQ(f.readAll(), QByteArray("/home/\xc3\xbc ser/Bilder/stra\xc3\x9f""e.jpg\r\n\r\n 1 \r\n"));
     EXPECT_EQ(ReadTextLines(path, 1 << 20).value(), lines);
   }
+}
+
+TEST(TextFile, ASpecialOrOversizedFileIsAFailedReadThatNeitherBlocksNorFillsMemory) {
+  const QString path = QDir(TestHome()).filePath(QStringLiteral("special"));
+  for (const SpecialFileCase& c : kSpecialFiles) {
+    SCOPED_TRACE(c.name);
+    MakeSpecialFile(c.kind, path);
+    EXPECT_FALSE(ReadStoredFile(path, 1 << 20).has_value());
+    EXPECT_FALSE(ReadTextLines(path, 1 << 20).has_value());
+  }
+}
+
+TEST(TextFile, AFileIsReadUpToItsLimitAndNoFurther) {
+  const QString path = WriteBytes(QByteArray(1000, 'x'));
+  EXPECT_EQ(ReadStoredFile(path, 1000).value().size(), 1000);
+  EXPECT_FALSE(ReadStoredFile(path, 999).has_value());
+  // A link to a regular file is read like the file.
+  const QString link = QDir(TestHome()).filePath(QStringLiteral("link"));
+  ASSERT_TRUE(QFile::link(path, link));
+  EXPECT_EQ(ReadStoredFile(link, 1000).value().size(), 1000);
+  EXPECT_EQ(ReadStoredFile(WriteBytes(""), 0).value(), QByteArray());
+}
+
+TEST(TextFile, ANameStartingWithAColonIsAFileNotAQtResource) {
+  ASSERT_TRUE(QFile::exists(QStringLiteral(":/icons/quarveline.png")));
+  EXPECT_FALSE(ReadStoredFile(QStringLiteral(":/icons/quarveline.png"), 1 << 20).has_value());
+  QDir::setCurrent(TestHome());
+  QFile plain;  // QFile would take ":x" for a resource too; open the file by descriptor
+  const int fd = ::open(":x", O_WRONLY | O_CREAT, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_TRUE(plain.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+  plain.write("y");
+  plain.close();
+  EXPECT_EQ(ReadStoredFile(QStringLiteral(":x"), 10).value(), QByteArray("y"));
+}
+
+TEST(TextFile, OneByteOrderMarkAtTheStartIsDroppedAndKeptBackByTheWriter) {
+  const QChar bom(0xFEFF);
+  struct Case {
+    QByteArray bytes;
+    QStringList lines;
+  } cases[] = {
+      {"\xef\xbb\xbf" "a\r\n", {"a"}},
+      {"\xef\xbb\xbf\xef\xbb\xbf" "a\r\n", {bom + QStringLiteral("a")}},
+      {"a\r\n\xef\xbb\xbf" "b\r\n", {"a", bom + QStringLiteral("b")}},
+      {"\xef\xbb\xbf", {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SplitTextLines(c.bytes), c.lines) << c.bytes.toStdString();
+    EXPECT_EQ(SplitTextLines(JoinTextLines(c.lines)), c.lines) << c.bytes.toStdString();
+  }
+  EXPECT_EQ(JoinTextLines({"a"}), QByteArray("a\r\n"));
 }

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "app/Module1.h"
+#include "platform/ProgramFolder.h"
 #include "playlist/PlaylistFile.h"
 #include "support/TestSupport.h"
 
@@ -96,15 +97,6 @@ TEST(PlaylistLines, BlankLinesTakeNoSlotInAnyDialect) {
               (QStringList{QStringLiteral("/a/1.mp3"), QStringLiteral("/a/2.mp3")}));
 }
 
-TEST(PlaylistLines, AByteOrderMarkIsNoPartOfTheFirstLine) {
-  const QStringList lines = {QChar(0xFEFF) + QStringLiteral("#EXTM3U"), QStringLiteral("/a/1.mp3")};
-  EXPECT_EQ(Targets(ParsePlaylistLines(lines, PlaylistDialect::M3u)),
-            QStringList{QStringLiteral("/a/1.mp3")});
-  const QStringList plain = {QChar(0xFEFF) + QStringLiteral("/a/0.mp3")};
-  EXPECT_EQ(Targets(ParsePlaylistLines(plain, PlaylistDialect::Pla)),
-            QStringList{QStringLiteral("/a/0.mp3")});
-}
-
 TEST(PlaylistLines, MoreThanFiftyEntriesKeepTheFirstFiftyAndCountTheRest) {
   QStringList lines;
   for (int i = 0; i < 60; ++i) {
@@ -129,6 +121,14 @@ TEST_F(PlaylistFileOnDisk, ReadsEveryLineEnd) {
                          QStringLiteral("/a/3.mp3"), QStringLiteral("/a/4.mp3")}));
 }
 
+TEST_F(PlaylistFileOnDisk, AByteOrderMarkIsNoPartOfTheFirstLineButOfAnyOther) {
+  const QString m3u = Write(QStringLiteral("bom.m3u"), "\xef\xbb\xbf#EXTM3U\r\n/a/1.mp3\r\n\xef\xbb\xbf/a/2.mp3\r\n");
+  EXPECT_EQ(Targets(ReadPlaylistFile(m3u, PlaylistDialect::M3u).value()),
+            (QStringList{QStringLiteral("/a/1.mp3"), QChar(0xFEFF) + QStringLiteral("/a/2.mp3")}));
+  const QString pla = Write(QStringLiteral("bom.pla"), "\xef\xbb\xbf/a/0.mp3\r\n");
+  EXPECT_EQ(Targets(ReadPlaylistFile(pla, PlaylistDialect::Pla).value()), QStringList{QStringLiteral("/a/0.mp3")});
+}
+
 TEST_F(PlaylistFileOnDisk, WhatCannotBeReadAsAFileGivesNothing) {
   ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.pla")));
   const QString cases[] = {QString(), dir.filePath(QStringLiteral("missing.pla")),
@@ -140,6 +140,16 @@ TEST_F(PlaylistFileOnDisk, WhatCannotBeReadAsAFileGivesNothing) {
       ReadPlaylistFile(Write(QStringLiteral("empty.pla"), ""), PlaylistDialect::Pla);
   ASSERT_TRUE(empty);
   EXPECT_TRUE(empty->entries.isEmpty());
+}
+
+TEST_F(PlaylistFileOnDisk, ASpecialOrOversizedFileIsNoPlaylist) {
+  const QString path = dir.filePath(QStringLiteral("special.m3u"));
+  for (const SpecialFileCase& c : kSpecialFiles) {
+    SCOPED_TRACE(c.name);
+    MakeSpecialFile(c.kind, path);
+    for (PlaylistDialect d : {PlaylistDialect::Pla, PlaylistDialect::M3u, PlaylistDialect::CommandLine})
+      EXPECT_FALSE(ReadPlaylistFile(path, d));
+  }
 }
 
 TEST_F(PlaylistFileOnDisk, AFileFarTooBigForAPlaylistIsNotRead) {
@@ -193,6 +203,48 @@ TEST_F(PlaylistFileOnDisk, WrittenListsReadBackUnchanged) {
   const std::optional<PlaylistFileContent> content = ReadPlaylistFile(path, PlaylistDialect::Pla);
   ASSERT_TRUE(content);
   EXPECT_EQ(Targets(*content), targets);
+}
+
+TEST_F(PlaylistFileOnDisk, ListsThatNoPlainLineCanHoldReadBackUnchangedInEveryDialect) {
+  const QChar bom(0xFEFF);
+  const struct {
+    const char* name;
+    QStringList targets;
+  } cases[] = {
+      {"line feed in a name", {QStringLiteral("/m/odd\nname.wav"), QStringLiteral("/m/b.wav")}},
+      {"carriage return, CR LF and a trailing break", {QStringLiteral("/m/a\rb.wav"), QStringLiteral("/m/c\r\nd.wav"), QStringLiteral("/m/e\n")}},
+      {"break and characters a URL must encode", {QStringLiteral("/m/%41 ?#\n\x01ü.wav")}},
+      {"first entry starts with a byte-order mark", {bom + QStringLiteral("/m/a.mp3")}},
+      {"a later entry starts with one", {QStringLiteral("/m/a.mp3"), bom + QStringLiteral("/m/b.mp3")}},
+      {"a mark before a hash, first", {bom + QStringLiteral("#EXTM3U"), QStringLiteral("/m/a.mp3")}},
+      {"a lone mark", {QString(bom), QString(bom) + bom}},
+      {"file URLs stay URLs", {QStringLiteral("file:///m/a%20b.mp3"), QStringLiteral("file:///m/a%00%0A")}},
+  };
+  for (const auto& c : cases) {
+    for (PlaylistDialect d : {PlaylistDialect::Pla, PlaylistDialect::M3u, PlaylistDialect::CommandLine}) {
+      SCOPED_TRACE(testing::Message() << c.name << ", dialect " << static_cast<int>(d));
+      Module = Module1{};
+      QList<PlaylistFile> entries;
+      for (const QString& t : c.targets) entries.append({NameAfterLastSeparator(t), t});
+      ReplacePlaylistEntries(Module, entries);
+      const QString path = dir.filePath(QStringLiteral("round"));
+      ASSERT_TRUE(WritePlaylistFile(path, Module));
+      EXPECT_EQ(Bytes(path).count("\r\n"), c.targets.size()) << "one line per entry";
+      const std::optional<PlaylistFileContent> content = ReadPlaylistFile(path, d);
+      ASSERT_TRUE(content);
+      EXPECT_EQ(Targets(*content), c.targets);
+      QStringList names;
+      for (const PlaylistFile& e : entries) names.append(e.name);
+      EXPECT_EQ(Names(*content), names);
+    }
+  }
+}
+
+TEST_F(PlaylistFileOnDisk, APathWithALineBreakIsWrittenAsAPercentEncodedFileUrl) {
+  Fill({QStringLiteral("/m/a b\nc.wav")});
+  const QString path = dir.filePath(QStringLiteral("out.pla"));
+  ASSERT_TRUE(WritePlaylistFile(path, Module));
+  EXPECT_EQ(Bytes(path), QByteArray("file:///m/a%20b%0Ac.wav\r\n"));
 }
 
 TEST(PlaylistReplace, PutsTheEntriesInPlaceOfTheWholeList) {

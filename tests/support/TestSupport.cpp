@@ -2,10 +2,14 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
 #include <QtEndian>
 #include <gtest/gtest.h>
 #include <cmath>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 std::vector<CapturedMessage> g_messages;
@@ -82,6 +86,30 @@ void WriteFileBytes(const QString& path, const QByteArray& bytes) {
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
   ASSERT_EQ(f.write(bytes), bytes.size()) << path.toStdString();
+}
+
+void MakeSpecialFile(SpecialFile kind, const QString& path) {
+  QFile::remove(path);
+  QDir(path).removeRecursively();
+  const QByteArray native = QFile::encodeName(path);
+  switch (kind) {
+    case SpecialFile::DevZeroLink:
+      ASSERT_EQ(::symlink("/dev/zero", native.constData()), 0) << path.toStdString();
+      break;
+    case SpecialFile::Fifo:
+      ASSERT_EQ(::mkfifo(native.constData(), 0600), 0) << path.toStdString();
+      break;
+    case SpecialFile::Folder:
+      ASSERT_TRUE(QDir().mkdir(path)) << path.toStdString();
+      break;
+    case SpecialFile::HundredMegabytes: {
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+      ASSERT_TRUE(f.write("garbage\r\n") > 0);
+      ASSERT_TRUE(f.resize(100LL * 1024 * 1024));
+      break;
+    }
+  }
 }
 
 QByteArray ReadFileBytes(const QString& path) {

@@ -57,5 +57,21 @@ void ProcessEventsFor(int ms);
 void WriteFileBytes(const QString& path, const QByteArray& bytes);
 QByteArray ReadFileBytes(const QString& path);
 
+// Stored files that are no file a reader may read: it must neither block, nor fill memory, nor
+// take them for content.
+enum class SpecialFile { DevZeroLink, Fifo, Folder, HundredMegabytes };
+struct SpecialFileCase {
+  const char* name;
+  SpecialFile kind;
+};
+inline constexpr SpecialFileCase kSpecialFiles[] = {
+    {"link to /dev/zero", SpecialFile::DevZeroLink},
+    {"FIFO", SpecialFile::Fifo},
+    {"folder", SpecialFile::Folder},
+    {"100 MB file", SpecialFile::HundredMegabytes},  // sparse: no real disk use
+};
+// Puts one at path, in place of whatever was there (a failure fails the test).
+void MakeSpecialFile(SpecialFile kind, const QString& path);
+
 // Writes a 16-bit mono PCM WAV of a sine tone.
 void WriteWav(const QString& path, double seconds, double frequency = 440.0, int sampleRate = 22050);
