@@ -1,6 +1,6 @@
 #include <QApplication>
 
-#include "app/ProcessSetUp.h"
+#include "platform/ProcessSetUp.h"
 #include "platform/Application.h"
 #include "playback/MpvEngine.h"
 #include "program/Program.h"

@@ -3,7 +3,7 @@
 #include <sys/resource.h>
 
 #include "app/Module1.h"
-#include "app/ProcessSetUp.h"
+#include "platform/ProcessSetUp.h"
 #include "app/SettingsFile.h"
 #include "support/TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "app/ProcessSetUp.h"
+#include "platform/ProcessSetUp.h"
 
 #include <malloc.h>
 
