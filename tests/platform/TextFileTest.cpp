@@ -79,8 +79,8 @@ TEST(TextFile, AFileIsReadUpToItsLimitAndNoFurther) {
 }
 
 TEST(TextFile, ANameStartingWithAColonIsAFileNotAQtResource) {
-  ASSERT_TRUE(QFile::exists(QStringLiteral(":/icons/quarveline.png")));
-  EXPECT_FALSE(ReadStoredFile(QStringLiteral(":/icons/quarveline.png"), 1 << 20).has_value());
+  ASSERT_TRUE(QFile::exists(QStringLiteral(":/fixture/resource.txt")));
+  EXPECT_FALSE(ReadStoredFile(QStringLiteral(":/fixture/resource.txt"), 1 << 20).has_value());
   QDir::setCurrent(TestHome());
   QFile plain;  // QFile would take ":x" for a resource too; open the file by descriptor
   const int fd = ::open(":x", O_WRONLY | O_CREAT, 0600);

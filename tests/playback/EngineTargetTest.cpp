@@ -126,8 +126,8 @@ TEST_F(EngineTargetFiles, ANameStartingWithAColonIsAPlainFileNameNeverAQtResourc
   EXPECT_EQ(Load(":av://lavfi:sine").url, At(":av:/lavfi:sine"));
   EXPECT_EQ(Load(":x.wav").url, At(":x.wav"));
   // A resource the program carries is no file of the working folder.
-  ASSERT_TRUE(QFile::exists(":/icons/quarveline.png"));
-  EXPECT_EQ(Load(":/icons/quarveline.png").kind, Kind::Refused);
+  ASSERT_TRUE(QFile::exists(":/fixture/resource.txt"));
+  EXPECT_EQ(Load(":/fixture/resource.txt").kind, Kind::Refused);
 }
 
 TEST(EngineTarget, HttpAndHttpsPlayAsStreams) {
