@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace {
 constexpr const char* kBackColor = "quarvelineBackColor";
@@ -27,7 +28,22 @@ int Value(const QAbstractButton* box) { return box->isChecked() ? 1 : 0; }
 
 void SetValue(QAbstractButton* box, int value) { box->setChecked(value != 0); }
 
+namespace {
+// The tick sets the same colours again and again: an unchanged colour must not touch the palette,
+// whose change repaints the widget.
+bool Unchanged(const QWidget* widget, const char* key, long packed,
+               std::initializer_list<QPalette::ColorRole> roles) {
+  if (widget->property(key) != QVariant::fromValue<qlonglong>(packed)) return false;
+  const QColor color = ColorFromPacked(packed);
+  const QPalette& palette = widget->palette();
+  return std::all_of(roles.begin(), roles.end(),
+                     [&](QPalette::ColorRole role) { return palette.color(role) == color; });
+}
+}  // namespace
+
 void SetBackColor(QWidget* widget, long packed) {
+  if (Unchanged(widget, kBackColor, packed, {QPalette::Window, QPalette::Button, QPalette::Base}))
+    return;
   const QColor color = ColorFromPacked(packed);
   QPalette palette = widget->palette();
   palette.setColor(QPalette::Window, color);
@@ -45,6 +61,9 @@ long BackColor(const QWidget* widget) {
 }
 
 void SetForeColor(QWidget* widget, long packed) {
+  if (Unchanged(widget, kForeColor, packed,
+                {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}))
+    return;
   const QColor color = ColorFromPacked(packed);
   QPalette palette = widget->palette();
   palette.setColor(QPalette::WindowText, color);

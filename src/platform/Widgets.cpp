@@ -65,7 +65,31 @@ void Label::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 GraphicalButton::GraphicalButton(const QString& caption, QWidget* parent)
-    : QPushButton(caption, parent) {}
+    : QPushButton(caption, parent) {
+  // The back colour fills every pixel: nothing under the button needs drawing first.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+int GraphicalButton::CaptionFlags() {
+  if (caption_.valid && caption_.text == text() && caption_.size == size() &&
+      caption_.font == font())
+    return caption_.flags;
+  QStyleOptionButton option;
+  initStyleOption(&option);
+  // A caption wider than the button wraps onto more lines, centred, as the old buttons did; where
+  // the lines would not fit the height it stays on one line.
+  const QRect area = rect().adjusted(2, 1, -2, -1);
+  int flags = Qt::AlignCenter;
+  flags |= style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this) ? Qt::TextShowMnemonic
+                                                                            : Qt::TextHideMnemonic;
+  const QFontMetrics metrics = fontMetrics();
+  const int lines = std::max(
+      1, metrics.boundingRect(area, flags | Qt::TextWordWrap, text()).height() /
+             std::max(1, metrics.lineSpacing()));
+  if ((lines - 1) * metrics.lineSpacing() + metrics.ascent() <= height()) flags |= Qt::TextWordWrap;
+  caption_ = {text(), font(), size(), flags, true};
+  return flags;
+}
 
 void GraphicalButton::paintEvent(QPaintEvent*) {
   QStylePainter painter(this);
@@ -84,19 +108,10 @@ void GraphicalButton::paintEvent(QPaintEvent*) {
   QPalette palette = option.palette;
   palette.setColor(QPalette::ButtonText,
                    isEnabled() ? ColorFromPacked(ForeColor(this)) : back.darker(200));
-  // A caption wider than the button wraps onto more lines, centred, as the old buttons did; where
-  // the lines would not fit the height it stays on one line.
-  const QRect area = rect().adjusted(2, 1, -2, -1);
-  int flags = Qt::AlignCenter;
-  flags |= style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this) ? Qt::TextShowMnemonic
-                                                                            : Qt::TextHideMnemonic;
-  const QFontMetrics metrics = fontMetrics();
-  const int lines = std::max(
-      1, metrics.boundingRect(area, flags | Qt::TextWordWrap, text()).height() /
-             std::max(1, metrics.lineSpacing()));
-  if ((lines - 1) * metrics.lineSpacing() + metrics.ascent() <= height()) flags |= Qt::TextWordWrap;
+  const int flags = CaptionFlags();
   painter.setFont(font());
-  style()->drawItemText(&painter, area, flags, palette, true, text(), QPalette::ButtonText);
+  style()->drawItemText(&painter, rect().adjusted(2, 1, -2, -1), flags, palette, true, text(),
+                        QPalette::ButtonText);
   if (hasFocus()) {
     QStyleOptionFocusRect focus;
     focus.initFrom(this);

@@ -42,8 +42,22 @@ class GraphicalButton : public QPushButton {
  public:
   explicit GraphicalButton(const QString& caption, QWidget* parent = nullptr);
 
+  // The text flags the caption is drawn with (whether it wraps); worked out once per caption,
+  // font and size, since the tick repaints the button with a new colour every time.
+  int CaptionFlags();
+
  protected:
   void paintEvent(QPaintEvent* event) override;
+
+ private:
+  struct CaptionLayout {
+    QString text;
+    QFont font;
+    QSize size;
+    int flags = 0;
+    bool valid = false;
+  };
+  CaptionLayout caption_;
 };
 
 // The key code of a key press as the old toolkit's KeyPress reported it (Enter 13, Esc 27,

@@ -57,6 +57,7 @@ class MediaEngine {
   virtual VideoFrameSource* videoFrames() { return nullptr; }
 
   // An engine that reports its changes tells its listeners; one that does not is read on a poll.
+  virtual bool reportsChanges() const { return false; }
   void AddListener(MediaEngineListener* listener);
   void RemoveListener(MediaEngineListener* listener);
 

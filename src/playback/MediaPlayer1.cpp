@@ -122,11 +122,13 @@ MediaPlayer1::MediaPlayer1(MediaEngine* engine, QWidget* parent)
   connect(mute_, &QToolButton::toggled, this, &MediaPlayer1::Mute_Toggled);
 
   if (engine_) engine_->AddListener(this);
-  // An engine that does not report its changes is read on a timer; reading costs a few cached
-  // values.
-  poll_ = new QTimer(this);
-  poll_->setInterval(kPollMs);
-  connect(poll_, &QTimer::timeout, this, &MediaPlayer1::Refresh);
+  // Only an engine that does not report its changes is read on a timer: a timer that runs for
+  // nothing wakes the program four times a second.
+  if (!engine_ || !engine_->reportsChanges()) {
+    poll_ = new QTimer(this);
+    poll_->setInterval(kPollMs);
+    connect(poll_, &QTimer::timeout, this, &MediaPlayer1::Refresh);
+  }
   Refresh();
 }
 
@@ -151,10 +153,12 @@ QString MediaPlayer1::FormatTime(double seconds) {
 
 void MediaPlayer1::showEvent(QShowEvent*) {
   Refresh();
-  poll_->start();
+  if (poll_) poll_->start();
 }
 
-void MediaPlayer1::hideEvent(QHideEvent*) { poll_->stop(); }
+void MediaPlayer1::hideEvent(QHideEvent*) {
+  if (poll_) poll_->stop();
+}
 
 void MediaPlayer1::Refresh() {
   const bool usable = engine_ && engine_->enabled();
@@ -179,7 +183,13 @@ void MediaPlayer1::Refresh() {
     seek_->setRange(0, lengthMs);
     seek_->setPageStep(std::max(1, lengthMs / 10));
     seek_->setSingleStep(std::max(1, lengthMs / 100));
-    seek_->setValue(static_cast<int>(std::clamp(position * 1000.0, 0.0, static_cast<double>(lengthMs))));
+    const int value = static_cast<int>(std::clamp(position * 1000.0, 0.0, static_cast<double>(lengthMs)));
+    // Positions come many times a second: the bar is repainted only when its handle moves.
+    const int span = std::max(1, seek_->width());
+    if (QStyle::sliderPositionFromValue(0, lengthMs, value, span) !=
+            QStyle::sliderPositionFromValue(0, lengthMs, seek_->value(), span) ||
+        value == 0 || value == lengthMs)
+      seek_->setValue(value);
   }
   const double shown = seeking_ ? seek_->sliderPosition() / 1000.0 : position;
   time_->setText(lengthMs > 0 ? FormatTime(shown) + QStringLiteral(" / ") + FormatTime(length) : FormatTime(shown));

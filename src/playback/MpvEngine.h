@@ -36,6 +36,7 @@ class MpvEngine : public QObject, public MediaEngine, public MediaTransport {
   void setCurrentPosition(double seconds) override;
 
   MediaTransport* transport() override { return this; }
+  bool reportsChanges() const override { return true; }
   VideoFrameSource* videoFrames() override;
 
   // MediaTransport

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPixmap>
+#include <functional>
 
 #include "platform/Controls.h"
 #include "platform/Widgets.h"
@@ -55,5 +56,35 @@ TEST(GraphicalButtonTest, AShortCaptionStaysOnOneLine) {
   SetForeColor(&button, RGB(0, 0, 0));
   button.resize(57, 40);
   EXPECT_EQ(InkBands(Drawn(button)), 1);
+}
+
+// The caption's layout is kept between paints: it must follow every change of what it rests on.
+TEST(GraphicalButtonTest, TheCaptionFollowsChangesOfTextFontAndSize) {
+  GraphicalButton button(QStringLiteral("Show Picture Viewer"));
+  SetBackColor(&button, RGB(255, 255, 255));
+  SetForeColor(&button, RGB(0, 0, 0));
+  const int narrow = button.fontMetrics().horizontalAdvance(QStringLiteral("Show Picture")) + 10;
+  button.resize(narrow, 40);
+  ASSERT_EQ(InkBands(Drawn(button)), 2);
+
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    int bands;
+  };
+  QFont small = button.font();
+  small.setPointSizeF(small.pointSizeF() / 2);
+  const Step steps[] = {
+      {"Lower", [&] { button.resize(narrow, 17); }, 1},
+      {"TallAgain", [&] { button.resize(narrow, 40); }, 2},
+      {"ShortText", [&] { button.setText(QStringLiteral("TIPS")); }, 1},
+      {"LongText", [&] { button.setText(QStringLiteral("Show Picture Viewer")); }, 2},
+      {"SmallFont", [&] { button.setFont(small); }, 1},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.change();
+    EXPECT_EQ(InkBands(Drawn(button)), step.bands);
+  }
 }
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QSlider>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QToolButton>
 #include <cmath>
 
@@ -272,4 +273,21 @@ TEST(MediaPlayer1, OutlivesOrPrecedesItsEngine) {
   second.show();
   second.StopButton()->click();
   EXPECT_FALSE(second.grab().isNull());
+}
+
+TEST(MediaPlayer1, FollowsASignallingEngineWithoutATimer) {
+  const QString video = MakeVideo();
+  if (video.isEmpty()) GTEST_SKIP() << "ffmpeg could not make the test video";
+  ForcedVideoPath forced("sw");
+  MpvEngine engine;
+  MediaPlayer1 player(&engine, nullptr);
+  player.resize(233, 337);
+  player.show();
+  engine.setEnabled(true);
+  engine.setURL(video);
+  // The position shows as the engine reports it, with no timer of the player running.
+  ASSERT_TRUE(WaitUntil([&] { return player.TimeText()->text().startsWith(QStringLiteral("0:01")); }, 6000))
+      << player.TimeText()->text().toStdString();
+  for (const QTimer* timer : player.findChildren<QTimer*>()) EXPECT_FALSE(timer->isActive());
+  EXPECT_GT(player.SeekBar()->value(), 900);
 }
