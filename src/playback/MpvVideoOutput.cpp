@@ -6,14 +6,17 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
+#include <QOpenGLFunctions>
 #include <cstdlib>
 
 namespace {
 // mpv's fast SIMD paths want rows and the buffer on 64-byte boundaries.
 constexpr qsizetype kRowAlignment = 64;
 
+QByteArray ForcedPath() { return qgetenv("QUARVELINE_VIDEO").trimmed().toLower(); }
+
 bool WantsOpenGL() {
-  const QByteArray forced = qgetenv("QUARVELINE_VIDEO").trimmed().toLower();
+  const QByteArray forced = ForcedPath();
   if (forced == "sw") return false;
   if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
   if (forced == "gl") return true;
@@ -29,9 +32,15 @@ void* GetProcAddress(void*, const char* name) {
 }
 }  // namespace
 
+bool IsSoftwareRenderer(const QByteArray& glRenderer) {
+  const QByteArray name = glRenderer.toLower();
+  return name.contains("llvmpipe") || name.contains("softpipe") || name.contains("swrast") ||
+         name.contains("software rasterizer");
+}
+
 MpvVideoOutput::MpvVideoOutput(mpv_handle* mpv, QObject* parent) : VideoFrameSource(parent) {
   if (!mpv) return;
-  if (!(WantsOpenGL() && createOpenGL(mpv))) createSoftware(mpv);
+  if (!(WantsOpenGL() && createOpenGL(mpv, ForcedPath() == "gl"))) createSoftware(mpv);
   if (render_) mpv_render_context_set_update_callback(render_, &MpvVideoOutput::OnUpdate, this);
 }
 
@@ -47,11 +56,20 @@ MpvVideoOutput::~MpvVideoOutput() {
   }
 }
 
-bool MpvVideoOutput::createOpenGL(mpv_handle* mpv) {
+bool MpvVideoOutput::createOpenGL(mpv_handle* mpv, bool evenInSoftware) {
   surface_ = std::make_unique<QOffscreenSurface>();
   surface_->create();
   context_ = std::make_unique<QOpenGLContext>();
   if (!surface_->isValid() || !context_->create() || !context_->makeCurrent(surface_.get())) {
+    context_.reset();
+    surface_.reset();
+    return false;
+  }
+  // Asked once: the renderer of a context does not change.
+  const auto* renderer = context_->functions()->glGetString(GL_RENDERER);
+  if (!evenInSoftware && renderer &&
+      IsSoftwareRenderer(QByteArray(reinterpret_cast<const char*>(renderer)))) {
+    context_->doneCurrent();
     context_.reset();
     surface_.reset();
     return false;

@@ -19,13 +19,18 @@ class QOpenGLFramebufferObject;
 // context exists, so it is made before anything is loaded and lives as long as the engine, while
 // player widgets come and go. Frames arrive on the user-interface thread; while no view shows
 // them they are taken without drawing, so libmpv never waits for a hidden player.
+// True for the renderer names of OpenGL drawn by the processor (Mesa's llvmpipe, softpipe and
+// swrast): there the software path costs less and needs no compiler in memory.
+bool IsSoftwareRenderer(const QByteArray& glRenderer);
+
 class MpvVideoOutput : public VideoFrameSource {
   Q_OBJECT
  public:
   enum class Path { None, Software, OpenGL };
 
   // Picks the path: QUARVELINE_VIDEO=sw or gl forces one (gl falls back to software where no
-  // OpenGL context can be made); otherwise OpenGL where the platform offers it.
+  // OpenGL context can be made); otherwise OpenGL where the platform offers it and a graphics
+  // processor draws it.
   MpvVideoOutput(mpv_handle* mpv, QObject* parent = nullptr);
   ~MpvVideoOutput() override;  // frees the render context; the core must still exist
 
@@ -40,7 +45,7 @@ class MpvVideoOutput : public VideoFrameSource {
 
  private:
   static void OnUpdate(void* self);
-  bool createOpenGL(mpv_handle* mpv);
+  bool createOpenGL(mpv_handle* mpv, bool evenInSoftware);
   bool createSoftware(mpv_handle* mpv);
   void processUpdate();
   void render();

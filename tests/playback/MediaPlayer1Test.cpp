@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QProcess>
 #include <QSlider>
 #include <QStandardPaths>
@@ -290,4 +293,37 @@ TEST(MediaPlayer1, FollowsASignallingEngineWithoutATimer) {
       << player.TimeText()->text().toStdString();
   for (const QTimer* timer : player.findChildren<QTimer*>()) EXPECT_FALSE(timer->isActive());
   EXPECT_GT(player.SeekBar()->value(), 900);
+}
+
+TEST(MpvVideoOutput, KnowsTheRenderersThatDrawOnTheProcessor) {
+  struct Case {
+    const char* renderer;
+    bool software;
+  };
+  const Case cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"softpipe", true},
+      {"Software Rasterizer", true},
+      {"Mesa DRI swrast", true},
+      {"AMD Radeon RX 580 Series (polaris10, LLVM 15.0.6, DRM 3.49, 6.1.0-18-amd64)", false},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", false},
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsSoftwareRenderer(c.renderer), c.software) << c.renderer;
+}
+
+// Runs where an OpenGL context can be made (e.g. under xvfb with QT_QPA_PLATFORM=xcb).
+TEST(MpvVideoOutput, TakesTheSoftwarePathWhereOpenGLIsDrawnInSoftware) {
+  QOffscreenSurface surface;
+  surface.create();
+  QOpenGLContext context;
+  if (!context.create() || !context.makeCurrent(&surface)) GTEST_SKIP() << "no OpenGL here";
+  const QByteArray renderer(reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER)));
+  context.doneCurrent();
+  MpvEngine engine;
+  ASSERT_TRUE(engine.isReady());
+  EXPECT_EQ(engine.videoOutput()->path(), IsSoftwareRenderer(renderer) ? MpvVideoOutput::Path::Software
+                                                                       : MpvVideoOutput::Path::OpenGL)
+      << renderer.toStdString();
 }
