@@ -1,5 +1,7 @@
 #include "platform/PictureBox.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -8,6 +10,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 #include "platform/Controls.h"
 
@@ -16,7 +19,68 @@ constexpr double kHimetricPerTwip = 1.76;
 // Above this many pixels the picture is scaled while drawing instead of kept scaled to the box.
 constexpr qint64 kMostCachedPixels = 16 * 1024 * 1024;
 
+// Files above this many pixels (a 12-megapixel photograph takes some 50 ms) decode off the
+// user-interface thread.
+constexpr qint64 kBackgroundDecodePixels = 4 * 1024 * 1024;
+// Decoded pictures kept: the skin shown, the one before it, and the Change Skin window's two.
+constexpr int kMostKeptPictures = 4;
+
 QSize g_decodeBoundForTesting;
+qint64 g_backgroundDecodePixelsForTesting = 0;
+
+qint64 BackgroundDecodePixels() {
+  return g_backgroundDecodePixelsForTesting > 0 ? g_backgroundDecodePixelsForTesting
+                                                : kBackgroundDecodePixels;
+}
+
+// One file as it is on disk now: a changed file is another picture.
+struct FileStamp {
+  QString path;
+  qint64 bytes = -1;
+  QDateTime modified;
+  bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp StampOf(const QString& path) {
+  const QFileInfo info(path);
+  return {info.absoluteFilePath(), info.size(), info.lastModified()};
+}
+
+struct KeptPicture {
+  FileStamp file;
+  QImage image;
+};
+
+// Most recent first; only the user-interface thread touches it.
+std::deque<KeptPicture>& KeptPictures() {
+  static std::deque<KeptPicture> kept;
+  return kept;
+}
+
+// A kept picture of the file at least `wanted` in both directions (or the full picture).
+QImage FindKept(const FileStamp& file, QSize wanted, QSize natural) {
+  auto& kept = KeptPictures();
+  for (auto it = kept.begin(); it != kept.end(); ++it) {
+    if (!(it->file == file)) continue;
+    const QSize size = it->image.size();
+    if (size == natural || (size.width() + 1 >= wanted.width() && size.height() + 1 >= wanted.height())) {
+      KeptPicture hit = *it;
+      kept.erase(it);
+      kept.push_front(hit);
+      return hit.image;
+    }
+  }
+  return {};
+}
+
+void Keep(const FileStamp& file, const QImage& image) {
+  if (file.bytes < 0 || image.isNull()) return;
+  auto& kept = KeptPictures();
+  // A finer decode of the same file replaces the coarser one.
+  std::erase_if(kept, [&](const KeptPicture& k) { return k.file == file; });
+  kept.push_front({file, image});
+  while (kept.size() > kMostKeptPictures) kept.pop_back();
+}
 
 QSize DecodeBound() {
   if (g_decodeBoundForTesting.isValid()) return g_decodeBoundForTesting;
@@ -70,12 +134,19 @@ PictureBox::~PictureBox() = default;
 
 void PictureBox::SetDecodeBoundForTesting(QSize bound) { g_decodeBoundForTesting = bound; }
 
+void PictureBox::SetBackgroundDecodeFromPixelsForTesting(qint64 pixels) {
+  g_backgroundDecodePixelsForTesting = pixels;
+}
+
+void PictureBox::ForgetDecodedPictures() { KeptPictures().clear(); }
+
 bool PictureBox::LoadPicture(const QString& path) {
   if (path.isEmpty()) return false;
   QImageReader reader(path);
   const QSize natural = reader.size();
   QImage image;
   QSize decodedAt = natural;
+  const FileStamp file = StampOf(path);
   if (natural.isValid() && !natural.isEmpty()) {
     if (TooLargeToAllocate(natural)) return false;
     // Decode no finer than the screen, and no finer than the box shows it now; a later, larger
@@ -86,7 +157,24 @@ bool PictureBox::LoadPicture(const QString& path) {
     const QSize shown = DrawnSize();
     if (stretch_ && !shown.isEmpty()) scale = std::min(scale, CoveringScale(natural, shown));
     decodedAt = Scaled(natural, scale);
-    image = Decode(path, natural, decodedAt);
+    image = FindKept(file, decodedAt, natural);
+    if (image.isNull() && qint64(natural.width()) * natural.height() > BackgroundDecodePixels()) {
+      if (!reader.canRead()) return false;
+      // The previous picture stays drawn until this one is decoded.
+      ++generation_;
+      decodingFiner_ = false;
+      pending_ = true;
+      natural_ = natural;
+      path_ = path;
+      scaled_ = QPixmap();
+      if (!stretch_) TakeNaturalSize();
+      DecodeInBackground(decodedAt);
+      return true;
+    }
+    if (image.isNull()) {
+      image = Decode(path, natural, decodedAt);
+      Keep(file, image);
+    }
   } else {
     image = reader.read();  // a format that tells its size only by decoding
   }
@@ -94,6 +182,7 @@ bool PictureBox::LoadPicture(const QString& path) {
 
   ++generation_;
   decodingFiner_ = false;
+  pending_ = false;
   image_ = image;
   natural_ = natural.isValid() && !natural.isEmpty() ? natural : image.size();
   path_ = image_.size() == natural_ ? QString() : path;
@@ -103,9 +192,37 @@ bool PictureBox::LoadPicture(const QString& path) {
   return true;
 }
 
+void PictureBox::DecodeInBackground(QSize size) {
+  const quint64 generation = generation_;
+  auto* watcher = new QFutureWatcher<QImage>(this);
+  connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
+    const QImage decoded = watcher->result();
+    watcher->deleteLater();
+    if (generation != generation_) return;  // another picture came meanwhile
+    decodingFiner_ = false;
+    pending_ = false;
+    if (decoded.isNull()) {
+      path_.clear();  // the file went away or broke: keep what is shown and stop asking
+      return;
+    }
+    TakeDecoded(decoded);
+  });
+  watcher->setFuture(QtConcurrent::run(
+      [path = path_, natural = natural_, size] { return Decode(path, natural, size); }));
+}
+
+void PictureBox::TakeDecoded(const QImage& image) {
+  Keep(StampOf(path_), image);
+  image_ = image;
+  if (image_.size() == natural_) path_.clear();
+  scaled_ = QPixmap();
+  update();
+}
+
 void PictureBox::SetPicture(const QImage& image) {
   ++generation_;
   decodingFiner_ = false;
+  pending_ = false;
   image_ = image;
   natural_ = image.size();
   path_.clear();
@@ -117,6 +234,7 @@ void PictureBox::SetPicture(const QImage& image) {
 void PictureBox::ClearPicture() {
   ++generation_;
   decodingFiner_ = false;
+  pending_ = false;
   image_ = QImage();
   natural_ = QSize();
   path_.clear();
@@ -125,11 +243,11 @@ void PictureBox::ClearPicture() {
 }
 
 double PictureBox::PictureWidthHimetric() const {
-  return image_.isNull() ? 0 : natural_.width() * kTwipsPerPixel * kHimetricPerTwip;
+  return !HasPicture() ? 0 : natural_.width() * kTwipsPerPixel * kHimetricPerTwip;
 }
 
 double PictureBox::PictureHeightHimetric() const {
-  return image_.isNull() ? 0 : natural_.height() * kTwipsPerPixel * kHimetricPerTwip;
+  return !HasPicture() ? 0 : natural_.height() * kTwipsPerPixel * kHimetricPerTwip;
 }
 
 void PictureBox::SetStretch(bool on) {
@@ -139,7 +257,7 @@ void PictureBox::SetStretch(bool on) {
 }
 
 void PictureBox::TakeNaturalSize() {
-  if (image_.isNull()) return;  // without a picture the box keeps its size
+  if (!HasPicture()) return;  // without a picture the box keeps its size
   width_ = natural_.width() * kTwipsPerPixel;
   height_ = natural_.height() * kTwipsPerPixel;
   ApplyGeometry();
@@ -166,37 +284,24 @@ QSize PictureBox::DrawnSize() const {
 }
 
 void PictureBox::DecodeFinerIfNeeded(QSize drawn) {
-  if (path_.isEmpty() || decodingFiner_) return;
+  if (path_.isEmpty() || decodingFiner_ || pending_) return;
   const QSize wanted = Scaled(natural_, CoveringScale(natural_, drawn));
   if (wanted.width() <= image_.width() + 1 && wanted.height() <= image_.height() + 1) return;
+  const QImage kept = FindKept(StampOf(path_), wanted, natural_);
+  if (!kept.isNull() && kept.size() != image_.size()) {
+    TakeDecoded(kept);
+    return;
+  }
   decodingFiner_ = true;
-  const quint64 generation = generation_;
-  auto* watcher = new QFutureWatcher<QImage>(this);
-  connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
-    const QImage finer = watcher->result();
-    watcher->deleteLater();
-    if (generation != generation_) return;  // another picture came meanwhile
-    decodingFiner_ = false;
-    if (finer.isNull()) {
-      path_.clear();  // the file went away: keep the coarse picture and stop asking
-      return;
-    }
-    image_ = finer;
-    if (image_.size() == natural_) path_.clear();
-    scaled_ = QPixmap();
-    update();
-  });
-  watcher->setFuture(QtConcurrent::run(
-      [path = path_, natural = natural_, wanted] { return Decode(path, natural, wanted); }));
+  DecodeInBackground(wanted);
 }
 
 void PictureBox::paintEvent(QPaintEvent*) {
-  if (image_.isNull()) return;
+  const QSize drawn = DrawnSize();
+  if (!drawn.isEmpty()) DecodeFinerIfNeeded(drawn);
+  if (image_.isNull() || drawn.isEmpty()) return;
   QPainter painter(this);
   const QRect target = stretch_ ? rect() : QRect(QPoint(0, 0), natural_);
-  const QSize drawn = DrawnSize();
-  if (drawn.isEmpty()) return;
-  DecodeFinerIfNeeded(drawn);
   if (image_.size() == drawn) {
     painter.drawImage(target, image_);
     return;

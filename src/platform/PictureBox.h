@@ -9,7 +9,10 @@
 //
 // A large picture file is decoded at the size it is shown, no larger than the screen, so that
 // loading it stays quick; when the box later shows it larger, the finer picture is decoded in the
-// background and replaces the coarse one.
+// background and replaces the coarse one. A very large file is decoded in the background from the
+// start: its size, read from the file's header, holds at once, the picture shows when decoded.
+// Decoded pictures are kept for the same file (path, size on disk, time stamp) and decoded size,
+// so loading the same skin again costs nothing.
 class PictureBox : public QWidget {
   Q_OBJECT
  public:
@@ -21,9 +24,11 @@ class PictureBox : public QWidget {
   bool LoadPicture(const QString& path);
   void SetPicture(const QImage& image);
   void ClearPicture();
-  bool HasPicture() const { return !image_.isNull(); }
-  // The decoded picture; a large file may be decoded smaller than its natural size.
+  bool HasPicture() const { return !image_.isNull() || pending_; }
+  // The decoded picture; a large file may be decoded smaller than its natural size, and is null
+  // (or still the previous picture) while its background decode runs.
   const QImage& Picture() const { return image_; }
+  bool Decoding() const { return pending_; }
   // The picture's size in pixels as stored in its file.
   QSize NaturalSize() const { return natural_; }
 
@@ -46,6 +51,10 @@ class PictureBox : public QWidget {
 
   // The largest size a file is decoded at when it is loaded (the screen's size unless set).
   static void SetDecodeBoundForTesting(QSize bound);
+  // Files of more pixels than this are decoded in the background (0: the usual bound).
+  static void SetBackgroundDecodeFromPixelsForTesting(qint64 pixels);
+  // Forgets every decoded picture kept.
+  static void ForgetDecodedPictures();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -56,12 +65,17 @@ class PictureBox : public QWidget {
   // The size in device pixels the picture is drawn at now.
   QSize DrawnSize() const;
   void DecodeFinerIfNeeded(QSize drawn);
+  // Decodes the file at `size` in the background; the result replaces the picture unless another
+  // picture came meanwhile.
+  void DecodeInBackground(QSize size);
+  void TakeDecoded(const QImage& image);
 
   QImage image_;
   QSize natural_;
   QString path_;  // the file a coarse picture came from; empty when it is the full picture
   quint64 generation_ = 0;
   bool decodingFiner_ = false;
+  bool pending_ = false;  // the first picture of the file is still being decoded
   QPixmap scaled_;  // the picture scaled to the box, drawn on repaints
   qint64 scaledFrom_ = 0;
   bool stretch_ = true;

@@ -19,6 +19,8 @@ class PictureBoxTest : public testing::Test {
   void TearDown() override {
     QImageReader::setAllocationLimit(limit_);
     PictureBox::SetDecodeBoundForTesting(QSize());
+    PictureBox::SetBackgroundDecodeFromPixelsForTesting(0);
+    PictureBox::ForgetDecodedPictures();
   }
 
   // Left half red, right half blue, so that a scaled drawing can be told from a cropped one.
@@ -184,3 +186,88 @@ TEST_F(PictureBoxTest, StretchingDrawsTheWholePictureAtTheBoxSize) {
   EXPECT_EQ(box.grab().toImage(), shown);
 }
 }  // namespace
+
+namespace {
+// Every file above 10 000 pixels counts as very large.
+class LargePictureBoxTest : public PictureBoxTest {
+ protected:
+  void SetUp() override {
+    PictureBoxTest::SetUp();
+    PictureBox::SetBackgroundDecodeFromPixelsForTesting(10000);
+  }
+};
+}  // namespace
+
+TEST_F(LargePictureBoxTest, IsDecodedInTheBackgroundWhileItsSizeHoldsAtOnce) {
+  PictureBox box(&parent);
+  box.Move(0, 0, 1500, 750);  // 100 x 50 pixels
+  QImage green(30, 30, QImage::Format_RGB32);
+  green.fill(Qt::green);
+  box.SetPicture(green);
+  ASSERT_TRUE(box.LoadPicture(Write("big.png", TwoColours(400, 200))));
+  EXPECT_TRUE(box.HasPicture());
+  EXPECT_EQ(box.NaturalSize(), QSize(400, 200));
+  EXPECT_DOUBLE_EQ(box.PictureWidthHimetric(), 400 * 15 * 1.76);
+  // Until it is decoded the previous picture stays drawn.
+  EXPECT_TRUE(box.Decoding());
+  EXPECT_EQ(box.grab().toImage().pixelColor(50, 25), QColor(Qt::green));
+  ASSERT_TRUE(WaitUntil([&] { return !box.Decoding(); }, 5000));
+  EXPECT_EQ(box.Picture().size(), QSize(100, 50));
+  const QImage shown = box.grab().toImage();
+  EXPECT_EQ(shown.pixelColor(10, 25), QColor(Qt::red));
+  EXPECT_EQ(shown.pixelColor(90, 25), QColor(Qt::blue));
+
+  // Without stretching the box takes the natural size before the picture is decoded.
+  PictureBox natural(&parent);
+  natural.SetStretch(false);
+  ASSERT_TRUE(natural.LoadPicture(Write("other.png", TwoColours(300, 100))));
+  EXPECT_EQ(natural.Width(), 4500);
+  EXPECT_EQ(natural.Height(), 1500);
+}
+
+TEST_F(LargePictureBoxTest, TheSameFileLoadsAgainAtOnceAndAChangedOneIsDecodedAnew) {
+  const QString path = Write("skin.png", TwoColours(400, 200));
+  PictureBox first(&parent);
+  first.Move(0, 0, 1500, 750);
+  ASSERT_TRUE(first.LoadPicture(path));
+  ASSERT_TRUE(WaitUntil([&] { return !first.Decoding(); }, 5000));
+
+  // Again, in another box of the same size or smaller: nothing to decode.
+  PictureBox again(&parent);
+  again.Move(0, 0, 1500, 750);
+  ASSERT_TRUE(again.LoadPicture(path));
+  EXPECT_FALSE(again.Decoding());
+  EXPECT_EQ(again.Picture().cacheKey(), first.Picture().cacheKey());
+
+  // Shown larger, the kept picture is too coarse: it is decoded again.
+  PictureBox larger(&parent);
+  larger.Move(0, 0, 4500, 2250);
+  ASSERT_TRUE(larger.LoadPicture(path));
+  EXPECT_TRUE(larger.Decoding());
+  ASSERT_TRUE(WaitUntil([&] { return !larger.Decoding(); }, 5000));
+  EXPECT_EQ(larger.Picture().size(), QSize(300, 150));
+
+  // The file changed on disk: another picture.
+  QImage blue(400, 300, QImage::Format_RGB32);
+  blue.fill(Qt::blue);
+  Write("skin.png", blue);
+  PictureBox changed(&parent);
+  changed.Move(0, 0, 1500, 750);
+  ASSERT_TRUE(changed.LoadPicture(path));
+  EXPECT_EQ(changed.NaturalSize(), QSize(400, 300));
+  ASSERT_TRUE(WaitUntil([&] { return !changed.Decoding(); }, 5000));
+  EXPECT_EQ(changed.grab().toImage().pixelColor(10, 25), QColor(Qt::blue));
+}
+
+TEST_F(LargePictureBoxTest, APictureGivenWhileDecodingWins) {
+  PictureBox box(&parent);
+  box.Move(0, 0, 1500, 750);
+  ASSERT_TRUE(box.LoadPicture(Write("big.png", TwoColours(400, 200))));
+  QImage green(30, 30, QImage::Format_RGB32);
+  green.fill(Qt::green);
+  box.SetPicture(green);
+  EXPECT_FALSE(box.Decoding());
+  ProcessEventsFor(500);
+  EXPECT_EQ(box.Picture().size(), QSize(30, 30));
+  EXPECT_EQ(box.NaturalSize(), QSize(30, 30));
+}
