@@ -51,11 +51,12 @@ struct ModalView {
   bool optionsModal = false;
   bool passwordLoaded = false;
   bool passwordVisible = true;
+  QObject scope;  // a check that never ran must not run in a later test
 };
 
 // Once the modal loop runs, records what is on screen and closes the Advanced Options window.
 void CloseOptionsWhenModal(ModalView& view, Form4& password, Form5& options) {
-  QTimer::singleShot(0, [&view, &password, &options] {
+  QTimer::singleShot(0, &view.scope, [&view, &password, &options] {
     view.ran = true;
     view.optionsShown = options.IsLoaded() && options.Widget()->isVisible();
     view.optionsModal = options.IsLoaded() && options.Widget()->isModal();

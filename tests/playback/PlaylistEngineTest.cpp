@@ -128,7 +128,8 @@ TEST_F(PlaylistEngineTest, AnABLoopKeepsThePositionBetweenAAndB) {
         return false;
       },
       3000);
-  EXPECT_GE(lowest, a - 1e-6);
+  // A seek lands on a whole audio sample, which may lie a few microseconds before A.
+  EXPECT_GE(lowest, a - 0.001);
   EXPECT_LE(highest, b + 0.3);
   EXPECT_GE(jumps, 3);
   EXPECT_EQ(engine.playState(), MediaEngine::Playing);

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <cstring>
 #include <memory>
@@ -26,6 +27,10 @@ class FreshStateListener : public testing::EmptyTestEventListener {
     config_ = std::make_unique<QTemporaryDir>();
     qputenv("QUARVELINE_HOME", QDir(home_->path()).absolutePath().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", config_->path().toLocal8Bit());
+    // Qt reads XDG_CONFIG_HOME once per process: without this the per-user store of the first
+    // test would be the store of every later one.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config_->path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config_->path());
     Module = Module1{};
     ResetMessages();
     SetMessageBoxHandler(RecordMessage);
