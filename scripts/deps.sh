@@ -20,11 +20,13 @@ PACKAGES=(
   # the install test validates the desktop entry and the metainfo; cpack's DEB needs dpkg-shlibdeps
   desktop-file-utils appstream dpkg-dev
 )
-# Extra groups for the scripts that need more: "fuzz" (clang and its fuzzing runtime), "soak".
+# Extra groups for the scripts that need more: "fuzz" (clang and its fuzzing runtime), "soak",
+# "deb" (the package check's minimal root).
 for group in "$@"; do
   case "$group" in
     fuzz) PACKAGES+=(clang-14 libclang-rt-14-dev) ;;
     soak) PACKAGES+=(xdotool procps) ;;
+    deb) PACKAGES+=(debootstrap) ;;
     *) echo "deps.sh: unknown group $group" >&2; exit 2 ;;
   esac
 done
