@@ -1,11 +1,8 @@
 #include "playback/AsxFile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <QFile>
-#include <QFileInfo>
 #include <QXmlStreamReader>
+
+#include "platform/TextFile.h"
 
 namespace {
 // A metafile lists a handful of entries; even a long one is a few kilobytes.
@@ -55,16 +52,7 @@ std::optional<QStringList> ParseAsxReferences(const QByteArray& xml) {
 }
 
 std::optional<QStringList> ReadAsxReferences(const QString& path) {
-  // Open first without waiting (a FIFO would block), then ask what was opened.
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  QFile file;
-  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-    ::close(fd);
-    return std::nullopt;
-  }
-  if (!QFileInfo(path).isFile() || file.size() > kLargestMetafile) return std::nullopt;
-  const QByteArray bytes = file.read(kLargestMetafile + 1);
-  if (bytes.size() > kLargestMetafile) return std::nullopt;
-  return ParseAsxReferences(bytes);
+  const std::optional<QByteArray> bytes = ReadStoredFile(path, kLargestMetafile);
+  if (!bytes) return std::nullopt;
+  return ParseAsxReferences(*bytes);
 }

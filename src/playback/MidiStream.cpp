@@ -9,27 +9,13 @@
 
 #include "playback/MidiFile.h"
 #include "playback/MidiRender.h"
+#include "platform/TextFile.h"
 #include "platform/UserSettingsStore.h"
 
 namespace {
 constexpr const char* kScheme = "qvmidi";
 // Far beyond any song: the largest files in use are a few megabytes.
 constexpr qint64 kLargestMidiFile = 32 * 1024 * 1024;
-
-// Reads a regular file whole without waiting on it: opening a FIFO or a device would block.
-std::optional<QByteArray> ReadRegularFile(const QString& path, qint64 limit) {
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  QFile file;
-  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-    ::close(fd);
-    return std::nullopt;
-  }
-  if (!QFileInfo(path).isFile() || file.size() > limit) return std::nullopt;
-  QByteArray bytes = file.read(limit + 1);
-  if (bytes.size() > limit) return std::nullopt;
-  return bytes;
-}
 
 // One stream libmpv opened: the rendering and where libmpv reads.
 struct MidiCookie {
@@ -41,7 +27,7 @@ int OpenMidiStream(void*, char* uri, mpv_stream_cb_info* info) {
   const QString prefix = QString::fromLatin1(kScheme) + QStringLiteral("://");
   const QString target = QString::fromUtf8(uri);
   if (!target.startsWith(prefix)) return MPV_ERROR_LOADING_FAILED;
-  const std::optional<QByteArray> bytes = ReadRegularFile(target.mid(prefix.size()), kLargestMidiFile);
+  const std::optional<QByteArray> bytes = ReadStoredFile(target.mid(prefix.size()), kLargestMidiFile);
   if (!bytes) return MPV_ERROR_LOADING_FAILED;
   std::unique_ptr<MidiRender> render = MidiRender::Open(*bytes, MidiSoundFont());
   if (!render) return MPV_ERROR_UNKNOWN_FORMAT;

@@ -66,12 +66,21 @@ TEST(AsxFileTest, FilesThatAreNoMetafilesAreNotRead) {
   ASSERT_TRUE(file.resize(100 * 1024 * 1024));  // 100 MB, most of it a hole
   file.close();
   EXPECT_FALSE(ReadAsxReferences(big));
-  EXPECT_FALSE(ReadAsxReferences(TestHome()));
+  const QString special = QDir(TestHome()).filePath(QStringLiteral("special.asx"));
+  for (const SpecialFileCase& c : kSpecialFiles) {
+    MakeSpecialFile(c.kind, special);
+    EXPECT_FALSE(ReadAsxReferences(special)) << c.name;
+  }
   EXPECT_FALSE(ReadAsxReferences(QDir(TestHome()).filePath(QStringLiteral("missing.wmx"))));
 
   const QString small = QDir(TestHome()).filePath(QStringLiteral("small.WMX"));
   WriteFileBytes(small, "<asx><entry><ref href=\"a.wav\"/></entry></asx>");
   EXPECT_EQ(ReadAsxReferences(small), QStringList{QStringLiteral("a.wav")});
+  // A leading colon is part of the file name, not a Qt resource.
+  // (QDir::filePath would return the resource name as it is.)
+  ASSERT_TRUE(QFile::rename(small, TestHome() + QStringLiteral("/:x.wmx")));
+  QDir::setCurrent(TestHome());
+  EXPECT_EQ(ReadAsxReferences(QStringLiteral(":x.wmx")), QStringList{QStringLiteral("a.wav")});
 }
 
 TEST(AsxFileTest, MetafileNames) {

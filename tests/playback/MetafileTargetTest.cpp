@@ -41,6 +41,7 @@ TEST(MetafileTargetTest, TheFirstEntryThatPassesTheGateAndExists) {
        Kind::LocalFile,
        a},
       {"missing files and folders are passed over", {"missing.wav", "sub", "a.wav"}, Kind::LocalFile, a},
+      {"devices are passed over", {"/dev/zero", "/dev/null", "file:///dev/zero", "a.wav"}, Kind::LocalFile, a},
       {"a file URL of another host is refused", {"file://elsewhere/a.wav", "sub/b.wav"}, Kind::LocalFile, b},
       {"nothing playable", {"missing.wav", "ftp://example.org/a.wav"}, Kind::Refused, ""},
       {"no entries", {}, Kind::Refused, ""},
@@ -67,4 +68,9 @@ TEST(MetafileTargetTest, FilesThatAreNoMetafilesPlayNothing) {
   WriteFileBytes(broken, "<asx><entry><ref href=\"a.wav\">");
   EXPECT_EQ(MetafileLoadFor(broken).kind, EngineLoad::Kind::Refused);
   EXPECT_EQ(MetafileLoadFor(Home(QStringLiteral("missing.wmx"))).kind, EngineLoad::Kind::Refused);
+  for (const SpecialFileCase& c : kSpecialFiles) {
+    const QString special = Home(QStringLiteral("special.asx"));
+    MakeSpecialFile(c.kind, special);
+    EXPECT_EQ(MetafileLoadFor(special).kind, EngineLoad::Kind::Refused) << c.name;
+  }
 }
