@@ -81,7 +81,8 @@ TEST(TextFile, AFileIsReadUpToItsLimitAndNoFurther) {
 TEST(TextFile, ANameStartingWithAColonIsAFileNotAQtResource) {
   ASSERT_TRUE(QFile::exists(QStringLiteral(":/fixture/resource.txt")));
   EXPECT_FALSE(ReadStoredFile(QStringLiteral(":/fixture/resource.txt"), 1 << 20).has_value());
-  QDir::setCurrent(TestHome());
+  const QString previous = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(TestHome()));
   QFile plain;  // QFile would take ":x" for a resource too; open the file by descriptor
   const int fd = ::open(":x", O_WRONLY | O_CREAT, 0600);
   ASSERT_GE(fd, 0);
@@ -89,6 +90,7 @@ TEST(TextFile, ANameStartingWithAColonIsAFileNotAQtResource) {
   plain.write("y");
   plain.close();
   EXPECT_EQ(ReadStoredFile(QStringLiteral(":x"), 10).value(), QByteArray("y"));
+  QDir::setCurrent(previous);
 }
 
 TEST(TextFile, OneByteOrderMarkAtTheStartIsDroppedAndKeptBackByTheWriter) {

@@ -79,8 +79,10 @@ TEST(AsxFileTest, FilesThatAreNoMetafilesAreNotRead) {
   // A leading colon is part of the file name, not a Qt resource.
   // (QDir::filePath would return the resource name as it is.)
   ASSERT_TRUE(QFile::rename(small, TestHome() + QStringLiteral("/:x.wmx")));
-  QDir::setCurrent(TestHome());
+  const QString previous = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(TestHome()));
   EXPECT_EQ(ReadAsxReferences(QStringLiteral(":x.wmx")), QStringList{QStringLiteral("a.wav")});
+  QDir::setCurrent(previous);
 }
 
 TEST(AsxFileTest, MetafileNames) {
