@@ -193,7 +193,7 @@ bool IsBlue(QRgb c) { return qBlue(c) > 160 && qRed(c) < 90 && qGreen(c) < 90; }
 // Plays the video in a shown player and checks what a software grab of the widget shows.
 void ExpectVideoInsideTheWidget(MpvVideoOutput::Path expectedPath) {
   const QString video = MakeVideo();
-  if (video.isEmpty()) GTEST_SKIP() << "ffmpeg could not make the test video";
+  ASSERT_FALSE(video.isEmpty()) << "ffmpeg (installed by scripts/deps.sh) could not make the test video";
   MpvEngine engine;
   ASSERT_TRUE(engine.isReady());
   if (engine.videoOutput()->path() != expectedPath) GTEST_SKIP() << "this render path is not available here";
@@ -246,7 +246,7 @@ TEST(MediaPlayer1, ShowsVideoThroughOpenGLWhereAvailable) {
 
 TEST(MediaPlayer1, VideoPlaysOnWhileNoPlayerShowsIt) {
   const QString video = MakeVideo();
-  if (video.isEmpty()) GTEST_SKIP() << "ffmpeg could not make the test video";
+  ASSERT_FALSE(video.isEmpty()) << "ffmpeg (installed by scripts/deps.sh) could not make the test video";
   MpvEngine engine;
   MediaPlayer1 player(&engine, nullptr);  // never shown
   engine.setURL(video);

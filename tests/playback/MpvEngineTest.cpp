@@ -414,7 +414,7 @@ QByteArray MatroskaAudio(double seconds) {
 
 TEST_F(MpvEngineTest, AStreamThatWaitsForDataIsBuffering) {
   const QByteArray audio = MatroskaAudio(2.5);
-  if (audio.isEmpty()) GTEST_SKIP() << "ffmpeg could not make the test stream";
+  ASSERT_FALSE(audio.isEmpty()) << "ffmpeg (installed by scripts/deps.sh) could not make the test stream";
   // About half a second of it at once, then nothing for 1.5 s.
   StallingHttpServer server(audio, audio.size() / 5, 1500);
   engine.setURL(server.Url());

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -113,24 +114,30 @@ TEST_F(PlaylistEngineTest, AnABLoopKeepsThePositionBetweenAAndB) {
   const double b = Module.ABPointB;
   ASSERT_LT(a, b);
 
+  // Right after every tick the position is at most B: a tick that reads more than B sets A.
+  double highestAfterATick = 0;
+  QObject watcher;  // connected after the window's own tick, so it runs right after it
+  QObject::connect(form->Timer1, &QTimer::timeout, &watcher,
+                   [&] { highestAfterATick = std::max(highestAfterATick, engine.currentPosition()); });
+
   // Three seconds of playing: several passes through [A, B], never past the end of the item.
   int jumps = 0;
   double last = engine.currentPosition();
   double lowest = last;
-  double highest = last;
   WaitUntil(
       [&] {
         const double now = engine.currentPosition();
         lowest = std::min(lowest, now);
-        highest = std::max(highest, now);
         if (now < last - 0.2) ++jumps;
         last = now;
         return false;
       },
       3000);
-  // A seek lands on a whole audio sample, which may lie a few microseconds before A.
-  EXPECT_GE(lowest, a - 0.001);
-  EXPECT_LE(highest, b + 0.3);
+  // An exact seek drops only the whole samples before A, so playback resumes on the sample
+  // boundary at most one sample period below A; A also reaches the engine rounded to 1 us.
+  const double seekGranularity = 1.0 / kWavSampleRate + 1e-6;
+  EXPECT_GE(lowest, a - seekGranularity);
+  EXPECT_LE(highestAfterATick, b);
   EXPECT_GE(jumps, 3);
   EXPECT_EQ(engine.playState(), MediaEngine::Playing);
 }

@@ -74,4 +74,5 @@ inline constexpr SpecialFileCase kSpecialFiles[] = {
 void MakeSpecialFile(SpecialFile kind, const QString& path);
 
 // Writes a 16-bit mono PCM WAV of a sine tone.
-void WriteWav(const QString& path, double seconds, double frequency = 440.0, int sampleRate = 22050);
+constexpr int kWavSampleRate = 22050;
+void WriteWav(const QString& path, double seconds, double frequency = 440.0, int sampleRate = kWavSampleRate);
