@@ -330,12 +330,11 @@ TEST_F(MpvEngineTest, AProtocolOfTheProgramsOwnPlaysTheLocalFilesItClaims) {
 }
 
 namespace {
-// Serves one WAV over HTTP from a thread of its own: the head of it at once, the rest after a
-// pause.
+// Serves one file over HTTP from a thread of its own: the head of it at once, the rest only once
+// released, so the wait does not depend on how fast the engine starts.
 class StallingHttpServer {
  public:
-  StallingHttpServer(QByteArray body, qsizetype headBytes, int stallMs)
-      : body_(std::move(body)), head_(headBytes), stallMs_(stallMs) {
+  StallingHttpServer(QByteArray body, qsizetype headBytes) : body_(std::move(body)), head_(headBytes) {
     listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -354,6 +353,7 @@ class StallingHttpServer {
     ::close(listener_);
   }
   QString Url() const { return QStringLiteral("http://127.0.0.1:%1/tone.wav").arg(port_); }
+  void Release() { released_ = true; }
   std::atomic<int> requests{0};
 
  private:
@@ -373,8 +373,7 @@ class StallingHttpServer {
                                 QByteArray::number(body_.size()) + "\r\nConnection: close\r\n\r\n";
       Send(client, header);
       Send(client, body_.left(head_));
-      for (int waited = 0; waited < stallMs_ && !stopping_; waited += 10)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      while (!released_ && !stopping_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
       Send(client, body_.mid(head_));
       ::close(client);
     }
@@ -389,10 +388,10 @@ class StallingHttpServer {
 
   QByteArray body_;
   qsizetype head_;
-  int stallMs_;
   int listener_ = -1;
   quint16 port_ = 0;
   std::atomic<bool> stopping_{false};
+  std::atomic<bool> released_{false};
   std::thread thread_;
 };
 
@@ -415,8 +414,8 @@ QByteArray MatroskaAudio(double seconds) {
 TEST_F(MpvEngineTest, AStreamThatWaitsForDataIsBuffering) {
   const QByteArray audio = MatroskaAudio(2.5);
   ASSERT_FALSE(audio.isEmpty()) << "ffmpeg (installed by scripts/deps.sh) could not make the test stream";
-  // About half a second of it at once, then nothing for 1.5 s.
-  StallingHttpServer server(audio, audio.size() / 5, 1500);
+  // About half a second of it at once, then nothing until the engine has been seen waiting.
+  StallingHttpServer server(audio, audio.size() / 5);
   engine.setURL(server.Url());
   EXPECT_EQ(engine.playState(), MediaEngine::Transitioning);
   ASSERT_TRUE(WaitForState(MediaEngine::Playing));
@@ -424,6 +423,7 @@ TEST_F(MpvEngineTest, AStreamThatWaitsForDataIsBuffering) {
   const double waitedAt = engine.currentPosition();
   EXPECT_GT(waitedAt, 0.2);
   EXPECT_LT(waitedAt, 0.8);
+  server.Release();
   ASSERT_TRUE(WaitForState(MediaEngine::Playing));
   ASSERT_TRUE(WaitForState(MediaEngine::Stopped));
   EXPECT_EQ(server.requests, 1);
