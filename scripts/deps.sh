@@ -21,7 +21,7 @@ PACKAGES=(
   desktop-file-utils appstream dpkg-dev
 )
 # Extra groups for the scripts that need more: "fuzz" (clang and its fuzzing runtime), "soak",
-# "deb" (the package check's minimal root).
+# "deb" (debootstrap, for the minimal roots of scripts/test-fresh and scripts/test-deb).
 for group in "$@"; do
   case "$group" in
     fuzz) PACKAGES+=(clang-14 libclang-rt-14-dev) ;;
