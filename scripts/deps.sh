@@ -17,6 +17,8 @@ PACKAGES=(
   # tests make their media with ffmpeg; the player runs headless under xvfb-run
   ffmpeg xvfb xauth
   libfluidsynth-dev timgm6mb-soundfont libcdio-dev
+  # the tests run the desktop's media controls and screensaver on a private session bus
+  dbus-daemon
   # the install test validates the desktop entry and the metainfo; cpack's DEB needs dpkg-shlibdeps
   desktop-file-utils appstream dpkg-dev
 )

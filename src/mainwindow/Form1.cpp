@@ -13,6 +13,7 @@
 #include "mainwindow/OtherWindows.h"
 #include "platform/BrowserLists.h"
 #include "platform/ControlFactory.h"
+#include "platform/FileDrop.h"
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
 #include "platform/PictureBox.h"
@@ -112,6 +113,10 @@ FormWidget* Form1::Build() {
   }
   BuildControls(window);
   ConnectEvents();
+  AcceptFileDrops(window, [this](const QStringList& paths) {
+    OpenDroppedFiles(paths);
+    return true;
+  });
   window->onResize = [this] { Form_Resize(); };
   window->onActivate = [this] { Form_Activate(); };
   window->onClose = [this] {
@@ -246,6 +251,10 @@ void Form1::ConnectEvents() {
   QObject::connect(Check1, &QCheckBox::toggled, [] {});
   QObject::connect(Check2, &QCheckBox::toggled, [this] { Check2_Click(); });
   QObject::connect(Check3, &QCheckBox::toggled, [this] { Check3_Click(); });
+  for (QCheckBox* box : {Check1, Check2, Check3})
+    QObject::connect(box, &QCheckBox::toggled, [this] {
+      if (services_.onModesChanged) services_.onModesChanged();
+    });
   QObject::connect(Check4, &QPushButton::toggled, [this] { Check4_Click(); });
   QObject::connect(Check5, &QPushButton::toggled, [this] { Check5_Click(); });
   QObject::connect(Command1, &QPushButton::clicked, [this] { Command1_Click(); });

@@ -32,6 +32,8 @@ struct Form1Services {
   std::function<void()> onUnloaded;
   // The Change Skin, password and tip windows; none when null.
   OtherWindows* windows = nullptr;
+  // Runs when Repeat, the playlist box or the shuffle box changes.
+  std::function<void()> onModesChanged;
 };
 
 // The main window. Its handlers read like the events they answer; the work they delegate lives in
@@ -137,6 +139,17 @@ class Form1 : public LoadableWindow {
   void Command18_Click();
   // Reads the playlist file named on the command line into the list (false when it cannot).
   bool LoadCommandLinePlaylist(const QString& path);
+  // Reads a playlist file into the list as Load does with the file chosen (false when it cannot).
+  bool LoadPlaylistFile(const QString& path);
+
+  // ---- files dropped on the window, targets the desktop names ----
+  // Playlist off: the first media file plays as a double click in the browser would play it.
+  // Playlist on: the media files are added in order. A playlist file loads and plays. Folders
+  // count with the media files directly inside them; other files are ignored. The names are
+  // read on a worker, so this returns before anything has changed.
+  void OpenDroppedFiles(const QStringList& paths);
+  // An http or https stream: played as a file from the browser, or added while the playlist is on.
+  void OpenStream(const QString& url);
 
   // ---- panels and picture viewer ----
   void Command3_Click();
@@ -179,6 +192,10 @@ class Form1 : public LoadableWindow {
   bool LoadSequence();
   void StartFirstFileFromCommandLine();
   void FileStart(bool byDoubleClick);
+  void StartFile(bool byDoubleClick, const QString& target, const QString& name);
+  void OpenDropped(const QStringList& media, const QStringList& others);
+  void PlayDroppedFile(const QString& path);
+  void PlayDroppedPlaylist(const QString& path);
   OtherWindows& Windows() const;
 
   Form1Services services_;

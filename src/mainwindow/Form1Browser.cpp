@@ -64,16 +64,20 @@ void Form1::Command1_Click() {
 }
 
 void Form1::FileStart(bool byDoubleClick) {
+  StartFile(byDoubleClick, SelectionTarget(), File1->FileName());
+}
+
+void Form1::StartFile(bool byDoubleClick, const QString& target, const QString& name) {
   if (!byDoubleClick || !Visible(MediaPlayer1)) {
     Command5->show();
     MediaPlayer1->show();
   }
   Module.PlayerShown = 1;
   Command10->show();
-  Engine().setURL(SelectionTarget());
+  Engine().setURL(target);
   if (byDoubleClick) {
-    Label3->setText(File1->FileName());
-    Label4->setText(File1->FileName());
+    Label3->setText(name);
+    Label4->setText(name);
   }
   Engine().setEnabled(true);
   Module.PlaybackStopped = 0;

@@ -182,3 +182,11 @@ bool Form1::LoadCommandLinePlaylist(const QString& path) {
   ShowReadPlaylist(*this, *content);
   return true;
 }
+
+bool Form1::LoadPlaylistFile(const QString& path) {
+  const std::optional<PlaylistFileContent> content =
+      ReadPlaylistFile(path, DialectForChosenFile(path));
+  if (!content) return false;
+  ShowReadPlaylist(*this, *content);
+  return true;
+}

@@ -232,6 +232,12 @@ class FolderListing {
   QStringList names_;
 };
 
+bool MatchesPatternList(const QString& patterns, const QString& name) {
+  return NamePatterns(patterns).Matches(name);
+}
+
+void SortAsListed(QStringList& names) { SortByName(names); }
+
 namespace {
 std::shared_ptr<FolderListing> StartListing(const QString& folder, ListedEntries entries,
                                             const NamePatterns& patterns = NamePatterns()) {

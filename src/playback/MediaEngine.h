@@ -55,6 +55,8 @@ class MediaEngine {
   virtual MediaTransport* transport() { return nullptr; }
   // Where the video is drawn; null when the engine shows none.
   virtual VideoFrameSource* videoFrames() { return nullptr; }
+  // The current item has moving pictures; a song's cover picture does not count.
+  virtual bool hasVideo() const { return false; }
 
   // An engine that reports its changes tells its listeners; one that does not is read on a poll.
   virtual bool reportsChanges() const { return false; }

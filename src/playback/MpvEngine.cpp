@@ -15,7 +15,7 @@
 
 namespace {
 // Observed properties, by reply id.
-enum Observed : quint64 { kTimePos = 1, kDuration, kPause, kPausedForCache, kVolume, kMute, kPath };
+enum Observed : quint64 { kTimePos = 1, kDuration, kPause, kPausedForCache, kVolume, kMute, kPath, kVideoTrack, kAlbumArt };
 
 // The user's mpv configuration, scripts and downloaders stay out, so that the program behaves
 // the same everywhere and no target can make libmpv run a program; libmpv opens no window and
@@ -81,6 +81,9 @@ MpvEngine::MpvEngine(QObject* parent) : QObject(parent) {
   mpv_observe_property(mpv_, kVolume, "volume", MPV_FORMAT_DOUBLE);
   mpv_observe_property(mpv_, kMute, "mute", MPV_FORMAT_FLAG);
   mpv_observe_property(mpv_, kPath, "path", MPV_FORMAT_STRING);
+  // Unavailable while no video track is selected.
+  mpv_observe_property(mpv_, kVideoTrack, "current-tracks/video/id", MPV_FORMAT_INT64);
+  mpv_observe_property(mpv_, kAlbumArt, "current-tracks/video/albumart", MPV_FORMAT_FLAG);
   // Video can only open while a render context exists, so it comes before any load.
   video_ = std::make_unique<MpvVideoOutput>(mpv_);
   mpv_set_wakeup_callback(
@@ -390,6 +393,10 @@ void MpvEngine::handleProperty(const mpv_event_property& property) {
   } else if (qstrcmp(property.name, "path") == 0) {
     path_ = has && property.format == MPV_FORMAT_STRING ? QString::fromUtf8(*static_cast<char**>(property.data))
                                                         : QString();
+  } else if (qstrcmp(property.name, "current-tracks/video/id") == 0) {
+    videoTrack_ = has;
+  } else if (qstrcmp(property.name, "current-tracks/video/albumart") == 0) {
+    albumArt_ = flag();
   }
   emit transportChanged();
 }

@@ -38,6 +38,7 @@ class MpvEngine : public QObject, public MediaEngine, public MediaTransport {
   MediaTransport* transport() override { return this; }
   bool reportsChanges() const override { return true; }
   VideoFrameSource* videoFrames() override;
+  bool hasVideo() const override { return itemLoaded_ && videoTrack_ && !albumArt_; }
 
   // MediaTransport
   bool paused() const override { return pause_; }
@@ -130,4 +131,6 @@ class MpvEngine : public QObject, public MediaEngine, public MediaTransport {
   double volume_ = 100;
   bool mute_ = false;
   QString path_;
+  bool videoTrack_ = false;
+  bool albumArt_ = false;
 };

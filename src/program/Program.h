@@ -1,4 +1,7 @@
 #pragma once
+#include <QString>
+#include <memory>
+
 #include "app/frmSplash.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/OtherWindows.h"
@@ -6,6 +9,9 @@
 #include "options/Form5.h"
 #include "options/frmTip.h"
 #include "skins/Form2.h"
+
+class DesktopBus;
+class PlayerRemote;
 
 // Owns every window of a run and hands each one what it needs of the others. Made in main, and
 // by tests that want the windows together; nothing of it outlives it.
@@ -27,6 +33,12 @@ class Program final : private OtherWindows {
   frmTip& TipWindow() { return tip_; }
   frmSplash& Splash() { return splash_; }
 
+  // Offers the player to the desktop's media controls and keeps the screen on during videos.
+  // An empty address means the user's session bus; without one nothing happens.
+  void ConnectDesktop(const QString& busAddress = QString());
+  // Null until connected.
+  DesktopBus* Desktop() const { return desktop_.get(); }
+
  private:
   void ChangeSkinStartupPass() override;
   void ChangeSkinShutdownPass() override;
@@ -41,4 +53,7 @@ class Program final : private OtherWindows {
   Form4 form4_;
   frmTip tip_;
   frmSplash splash_;
+  // Last: they refer to the main window.
+  std::unique_ptr<PlayerRemote> remote_;
+  std::unique_ptr<DesktopBus> desktop_;
 };

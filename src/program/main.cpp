@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
   services.commandLine = CommandLineText(app.arguments().mid(1));
   services.onUnloaded = [] { QCoreApplication::quit(); };
   Program program(services);
+  program.ConnectDesktop();
   program.Start();
   const int code = app.exec();
   Form1::Form_Terminate();

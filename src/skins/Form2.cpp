@@ -17,6 +17,7 @@
 #include "platform/BrowserLists.h"
 #include "platform/ControlFactory.h"
 #include "platform/Controls.h"
+#include "platform/FileDrop.h"
 #include "platform/MessageBox.h"
 #include "platform/PictureBox.h"
 #include "platform/ProgramFolder.h"
@@ -233,6 +234,12 @@ void Form2::BuildControls(FormWidget* w) {
 }
 
 void Form2::ConnectEvents() {
+  AcceptFileDrops(List1, [this](const QStringList& paths) {
+    ReadDroppedFiles(paths, File1->Pattern(), List1, [this](const DroppedFiles& files) {
+      AddDroppedSkins(files.matching);
+    });
+    return true;
+  });
   // The old toolkit ran change handlers on changes made by code too: connect to the changes.
   QObject::connect(Check2, &QCheckBox::toggled, [this] { Check2_Click(); });
   QObject::connect(Check3, &QCheckBox::toggled, [this] { Check3_Click(); });
@@ -306,6 +313,21 @@ void Form2::AddSkinEntry() {
     List1->addItem(entry.text);
   else
     MsgBox(kListFullMessage);
+}
+
+void Form2::AddDroppedSkins(const QStringList& paths) {
+  if (!IsLoaded() || paths.isEmpty()) return;
+  Settings& s = Module.settings;
+  for (const QString& path : paths) {
+    const QFileInfo info(path);
+    const SkinEntry entry = SkinEntryFor(info.path(), info.fileName());
+    if (!AddSkin(s, entry)) {
+      MsgBox(kListFullMessage);  // once; the rest are left out
+      break;
+    }
+    List1->addItem(entry.text);
+  }
+  UpdateSkinListColor();
 }
 
 void Form2::UpdateSkinListColor() {

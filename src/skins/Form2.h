@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include "platform/Window.h"
 
@@ -69,6 +70,8 @@ class Form2 : public LoadableWindow {
 
   // ---- the skin list ----
   void AddSkinEntry();
+  // Pictures dropped on the skin list, in order; the first that does not fit is told once.
+  void AddDroppedSkins(const QStringList& paths);
   void UpdateSkinListColor();
   void Command3_Click();
   void Command5_Click();

@@ -1,0 +1,120 @@
+// Files and folders dropped on the main window, and streams the desktop asks it to open.
+#include <QCheckBox>
+#include <QFileInfo>
+#include <memory>
+
+#include "app/Module1.h"
+#include "mainwindow/Form1.h"
+#include "platform/BrowserLists.h"
+#include "platform/Controls.h"
+#include "platform/FileDrop.h"
+#include "platform/MessageBox.h"
+#include "platform/Widgets.h"
+#include "playback/MediaEngine.h"
+#include "playback/TargetRule.h"
+#include "playlist/Playlist.h"
+
+namespace {
+const QString kPlaylistFull = QStringLiteral("Maximun files possible is 50");
+
+bool IsPlaylistPath(const QString& path) {
+  return path.endsWith(QLatin1String(".pla"), Qt::CaseInsensitive) ||
+         path.endsWith(QLatin1String(".m3u"), Qt::CaseInsensitive);
+}
+
+int RowOf(const FileList& list, const QString& name) {
+  for (int i = 0; i < list.ListCount(); ++i)
+    if (list.List(i) == name) return i;
+  return -1;
+}
+}  // namespace
+
+void Form1::OpenDroppedFiles(const QStringList& paths) {
+  if (!IsLoaded()) return;
+  ReadDroppedFiles(paths, File1->Pattern(), Widget(), [this](const DroppedFiles& files) {
+    OpenDropped(files.matching, files.others);
+  });
+}
+
+void Form1::OpenDropped(const QStringList& media, const QStringList& others) {
+  if (!IsLoaded()) return;
+  for (const QString& path : others) {
+    if (IsPlaylistPath(path)) {
+      PlayDroppedPlaylist(path);
+      return;
+    }
+  }
+  if (media.isEmpty()) return;
+  if (Value(Check2) != 1) {
+    PlayDroppedFile(media.front());
+    return;
+  }
+  // As "Add All Files": the first file that does not fit is told once, and the rest are left.
+  for (const QString& path : media) {
+    const QFileInfo info(path);
+    const PlaylistFile entry{info.fileName(), TargetFor(info.path(), info.fileName())};
+    const AddOutcome outcome = AddPlaylistEntry(Module, entry);
+    if (outcome == AddOutcome::Full) {
+      MsgBox(kPlaylistFull);
+      break;
+    }
+    if (outcome == AddOutcome::Added) List1->addItem(entry.name);
+  }
+}
+
+void Form1::PlayDroppedFile(const QString& path) {
+  const QFileInfo info(path);
+  const QString folder = info.path();
+  const QString name = info.fileName();
+  // The browser follows the file: the file list shows its folder and selects it.
+  Dir1->SetPath(folder);
+  const int row = File1->Path() == folder ? RowOf(*File1, name) : -1;
+  if (row >= 0) {
+    File1->SetListIndex(row);
+    FileStart(true);
+    return;
+  }
+  // A slow folder is still being read: play at once, select once it is listed.
+  StartFile(true, TargetFor(folder, name), name);
+  if (!File1->Pending()) return;
+  auto connection = std::make_shared<QMetaObject::Connection>();
+  *connection = QObject::connect(File1, &FileList::Listed, File1, [this, connection, folder, name] {
+    QObject::disconnect(*connection);
+    if (File1->Path() != folder) return;
+    const int listed = RowOf(*File1, name);
+    if (listed >= 0) File1->SetListIndex(listed);
+  });
+}
+
+void Form1::PlayDroppedPlaylist(const QString& path) {
+  if (!LoadPlaylistFile(path)) return;
+  SetValue(Check2, 1);  // its handler shows the playlist and arms the advance
+  List1->setEnabled(true);
+  // The tick starts the first entry once the engine is idle; what played before gives way.
+  Module.PlaylistNext = 0;
+  Module.PlaylistCurrent = -1;
+  Module.PlaylistAdvanceArmed = 1;
+  Module.PlaybackStopped = 0;
+  ResetShufflePass(Module);
+  RelabelList();
+  Engine().setEnabled(true);
+  if (Engine().playState() != MediaEngine::Undefined) Engine().stop();
+}
+
+void Form1::OpenStream(const QString& url) {
+  if (!IsLoaded()) return;
+  if (Value(Check2) != 1) {
+    StartFile(true, url, url);
+    return;
+  }
+  switch (AddPlaylistEntry(Module, {url, url})) {
+    case AddOutcome::Full:
+      MsgBox(kPlaylistFull);
+      break;
+    case AddOutcome::Added:
+      List1->addItem(url);
+      break;
+    case AddOutcome::NothingSelected:
+      break;
+  }
+}

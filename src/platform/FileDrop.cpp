@@ -1,0 +1,96 @@
+#include "platform/FileDrop.h"
+
+#include <QAbstractScrollArea>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QMimeData>
+#include <QUrl>
+#include <QWidget>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include "platform/BrowserLists.h"
+
+namespace {
+QStringList LocalPaths(const QMimeData* data) {
+  QStringList paths;
+  if (!data || !data->hasUrls()) return paths;
+  for (const QUrl& url : data->urls())
+    if (url.isLocalFile() && !url.toLocalFile().isEmpty()) paths.append(url.toLocalFile());
+  return paths;
+}
+
+class DropFilter final : public QObject {
+ public:
+  DropFilter(QObject* parent, std::function<bool(const QStringList&)> drop)
+      : QObject(parent), drop_(std::move(drop)) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::DragEnter:
+      case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (LocalPaths(drag->mimeData()).isEmpty()) return false;
+        drag->setDropAction(Qt::CopyAction);
+        drag->accept();
+        return true;
+      }
+      case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QStringList paths = LocalPaths(drop->mimeData());
+        if (paths.isEmpty() || !drop_(paths)) {
+          drop->ignore();
+          return true;
+        }
+        drop->setDropAction(Qt::CopyAction);
+        drop->accept();
+        return true;
+      }
+      default:
+        return false;
+    }
+  }
+
+ private:
+  std::function<bool(const QStringList&)> drop_;
+};
+
+DroppedFiles Read(const QStringList& paths, const QString& patterns) {
+  DroppedFiles files;
+  for (const QString& path : paths) {
+    const QFileInfo info(path);
+    if (info.isDir()) {
+      QStringList names = QDir(info.absoluteFilePath()).entryList(QDir::Files | QDir::Readable);
+      SortAsListed(names);
+      for (const QString& name : names)
+        if (MatchesPatternList(patterns, name)) files.matching.append(QDir(info.absoluteFilePath()).filePath(name));
+    } else if (info.isFile()) {
+      (MatchesPatternList(patterns, info.fileName()) ? files.matching : files.others)
+          .append(info.absoluteFilePath());
+    }
+  }
+  return files;
+}
+}  // namespace
+
+void AcceptFileDrops(QWidget* target, std::function<bool(const QStringList& paths)> drop) {
+  // A scrolled list receives its drags on its viewport.
+  QWidget* receiver = target;
+  if (auto* area = qobject_cast<QAbstractScrollArea*>(target)) receiver = area->viewport();
+  target->setAcceptDrops(true);
+  receiver->setAcceptDrops(true);
+  receiver->installEventFilter(new DropFilter(receiver, std::move(drop)));
+}
+
+void ReadDroppedFiles(const QStringList& paths, const QString& patterns, QObject* context,
+                      std::function<void(const DroppedFiles&)> done) {
+  auto* watcher = new QFutureWatcher<DroppedFiles>(context);
+  QObject::connect(watcher, &QFutureWatcherBase::finished, context, [watcher, done = std::move(done)] {
+    done(watcher->result());
+    watcher->deleteLater();
+  });
+  watcher->setFuture(QtConcurrent::run(Read, paths, patterns));
+}

@@ -1,0 +1,199 @@
+#include "program/PlayerRemote.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QPushButton>
+#include <QSlider>
+#include <QToolButton>
+#include <QUrl>
+#include <cmath>
+
+#include "app/Module1.h"
+#include "mainwindow/Form1.h"
+#include "platform/BrowserLists.h"
+#include "platform/Controls.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Widgets.h"
+#include "playback/MediaPlayer1.h"
+#include "playback/MediaTransport.h"
+#include "playlist/Playlist.h"
+
+PlayerRemote::PlayerRemote(Form1& form, std::function<void()> changed)
+    : form_(form), engine_(&form.Engine()), changed_(std::move(changed)) {
+  engine_->AddListener(this);
+}
+
+PlayerRemote::~PlayerRemote() {
+  if (engine_) engine_->RemoveListener(this);
+}
+
+void PlayerRemote::EngineChanged() {
+  if (changed_) changed_();
+}
+
+void PlayerRemote::EngineGone() { engine_ = nullptr; }
+
+// Before the splash is done the main window has not loaded: its load sequence must not run early.
+bool PlayerRemote::Ready() const { return engine_ && form_.IsLoaded(); }
+
+bool PlayerRemote::PlaylistMode() const { return Ready() && Value(form_.Check2) == 1; }
+
+void PlayerRemote::Raise() {
+  if (Ready()) form_.Show();
+}
+
+void PlayerRemote::Quit() {
+  // As the user closing the main window: the settings are written as on every exit.
+  if (Ready()) form_.Widget()->close();
+}
+
+void PlayerRemote::Play() {
+  if (!Ready()) return;
+  switch (engine_->playState()) {
+    case MediaEngine::Paused:
+      form_.MediaPlayer1->PlayPauseButton()->click();
+      return;
+    case MediaEngine::Playing:
+    case MediaEngine::Buffering:
+    case MediaEngine::Transitioning:
+      return;
+    default:
+      break;
+  }
+  if (!PlaylistMode()) {
+    form_.Command1_Click();
+    return;
+  }
+  // Between two entries the tick starts the next one itself; after the last, the list starts over.
+  if (!PlaylistPathAt(Module, Module.PlaylistNext).isEmpty() || form_.List1->count() == 0) return;
+  form_.List1->SetListIndex(0);
+  form_.List1_DblClick();
+}
+
+void PlayerRemote::Pause() {
+  if (!Ready() || !engine_->transport()) return;
+  const int state = engine_->playState();
+  if (state == MediaEngine::Playing || state == MediaEngine::Buffering)
+    form_.MediaPlayer1->PlayPauseButton()->click();
+}
+
+void PlayerRemote::PlayPause() {
+  if (PlaybackStatus() == Status::Playing)
+    Pause();
+  else
+    Play();
+}
+
+void PlayerRemote::Stop() {
+  if (Ready()) form_.Command10_Click();
+}
+
+void PlayerRemote::Next() {
+  // The item ends here; the tick's progression then starts what follows, in order or shuffled.
+  if (CanGoNext()) engine_->stop();
+}
+
+void PlayerRemote::Previous() {
+  if (!CanGoPrevious()) return;
+  if (Value(form_.Check3) == 1) {
+    // A shuffle pass has no way back: the entry starts again.
+    engine_->setCurrentPosition(0);
+    return;
+  }
+  // PlaylistNext is one past the entry playing.
+  Module.PlaylistNext = static_cast<int16_t>(std::max(0, Module.PlaylistNext - 2));
+  engine_->stop();
+}
+
+void PlayerRemote::SetPosition(double seconds) {
+  if (CanSeek()) engine_->setCurrentPosition(seconds);
+}
+
+bool PlayerRemote::OpenUri(const QString& uri) {
+  if (!Ready()) return false;
+  const QUrl url(uri);
+  const QString scheme = url.scheme().toLower();
+  if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
+    form_.OpenStream(uri);
+    return true;
+  }
+  if (!url.isLocalFile()) return false;
+  const QString path = url.toLocalFile();
+  const bool playlist = path.endsWith(QLatin1String(".pla"), Qt::CaseInsensitive) ||
+                        path.endsWith(QLatin1String(".m3u"), Qt::CaseInsensitive);
+  if (!playlist && !MatchesPatternList(form_.File1->Pattern(), NameAfterLastSeparator(path))) return false;
+  form_.OpenDroppedFiles({path});
+  return true;
+}
+
+RemotePlayer::Status PlayerRemote::PlaybackStatus() const {
+  if (!Ready()) return Status::Stopped;
+  switch (engine_->playState()) {
+    case MediaEngine::Playing:
+    case MediaEngine::Buffering:
+    case MediaEngine::Transitioning:
+      return Status::Playing;
+    case MediaEngine::Paused:
+      return Status::Paused;
+    default:
+      return Status::Stopped;
+  }
+}
+
+RemotePlayer::Loop PlayerRemote::LoopStatus() const {
+  if (!Ready() || Value(form_.Check1) != 1) return Loop::None;
+  return PlaylistMode() ? Loop::Playlist : Loop::Track;
+}
+
+void PlayerRemote::SetLoopStatus(Loop loop) {
+  if (Ready()) SetValue(form_.Check1, loop == Loop::None ? 0 : 1);
+}
+
+bool PlayerRemote::Shuffle() const { return Ready() && Value(form_.Check3) == 1; }
+
+void PlayerRemote::SetShuffle(bool on) {
+  if (Ready()) SetValue(form_.Check3, on ? 1 : 0);
+}
+
+RemotePlayer::Item PlayerRemote::CurrentItem() const {
+  Item item;
+  if (!Ready() || engine_->URL().isEmpty()) return item;
+  const QString target = engine_->URL();
+  if (target != itemUrl_) {
+    itemUrl_ = target;
+    ++itemSerial_;
+  }
+  item.serial = itemSerial_;
+  item.title = NameAfterLastSeparator(target);
+  item.url = target.contains(QLatin1String("://"))
+                 ? target
+                 : QUrl::fromLocalFile(QDir::current().absoluteFilePath(target)).toString(QUrl::FullyEncoded);
+  if (const MediaTransport* transport = engine_->transport()) item.lengthSeconds = transport->duration();
+  return item;
+}
+
+double PlayerRemote::Position() const { return Ready() ? engine_->currentPosition() : 0; }
+
+double PlayerRemote::Volume() const {
+  if (!Ready() || !engine_->transport()) return 1.0;
+  return engine_->transport()->volume() / 100.0;
+}
+
+void PlayerRemote::SetVolume(double volume) {
+  // Through the player's own volume bar, so that it shows the new value.
+  if (Ready() && engine_->transport())
+    form_.MediaPlayer1->VolumeBar()->setValue(static_cast<int>(std::lround(volume * 100)));
+}
+
+bool PlayerRemote::CanGoNext() const { return PlaylistMode(); }
+bool PlayerRemote::CanGoPrevious() const { return PlaylistMode(); }
+bool PlayerRemote::CanPlay() const { return Ready(); }
+bool PlayerRemote::CanPause() const { return Ready() && engine_->transport() && !engine_->URL().isEmpty(); }
+
+bool PlayerRemote::CanSeek() const {
+  return Ready() && engine_->transport() && engine_->transport()->duration() > 0;
+}
+
+bool PlayerRemote::ShowsVideo() const {
+  return Ready() && engine_->playState() == MediaEngine::Playing && engine_->hasVideo();
+}
