@@ -16,6 +16,7 @@
 #include "platform/Widgets.h"
 #include "skins/Form2.h"
 #include "skins/SkinList.h"
+#include "support/DropEvents.h"
 #include "support/Form1Fixture.h"
 #include "support/TestSupport.h"
 
@@ -795,5 +796,33 @@ TEST_F(Form2Test, TheChangeSkinButtonOpensTheWindow) {
   Skin().Widget()->close();
   EXPECT_FALSE(Skin().IsLoaded());
   EXPECT_TRUE(form->IsLoaded());
+}
+
+// ---- pictures dropped on the skin list ----
+
+TEST_F(Form2Test, PicturesDroppedOnTheSkinListAreAddedUpToEighty) {
+  LoadForm();
+  Open();
+  const QString red = WritePicture(QStringLiteral("red.jpg"));
+  const QString blue = WritePicture(QStringLiteral("BLUE.BMP"), 40, 30, Qt::blue);
+  const QString text = QDir(Folder()).filePath(QStringLiteral("notes.txt"));
+  WriteFileBytes(text, "not a picture");
+  ASSERT_TRUE(DropFiles(Skin().List1, {blue, text, red}));
+  ASSERT_TRUE(WaitUntil([&] { return Skin().List1->count() == 2; }, 5000));
+  EXPECT_EQ(Module.settings.SkinPaths[0], blue);
+  EXPECT_EQ(Module.settings.SkinPaths[1], red);
+  EXPECT_EQ(SkinEntryCount(Module.settings), 2);
+  EXPECT_EQ(BackColor(Skin().List1), SkinListColorFor(2));
+
+  // A folder brings its pictures; the first that does not fit is told once.
+  Skin().Command4_Click();
+  FillList(79);
+  Skin().Unload();
+  Open();
+  ASSERT_TRUE(DropFiles(Skin().List1, {Folder()}));
+  ASSERT_TRUE(WaitUntil([&] { return !CapturedTexts().isEmpty(); }, 5000));
+  EXPECT_EQ(CapturedTexts(), QStringList{kFull});
+  EXPECT_EQ(SkinEntryCount(Module.settings), 80);
+  EXPECT_EQ(Module.settings.SkinPaths[79], blue);
 }
 }  // namespace
