@@ -51,14 +51,16 @@ QString GateHintText(const QString& code) {
 QString DefaultAccessCode() { return QStringLiteral("open4"); }
 
 GateConfig ReadGateConfig() {
+  const QString section = QStringLiteral("Password");
+  const QString code = ReadUserSetting(section, QStringLiteral("AccessCode"), QString());
+  const QString compareText =
+      ReadUserSetting(section, QStringLiteral("AccessCompareText"), QString());
   GateConfig config;
-  config.accessCode = ReadUserSetting(QStringLiteral("Password"), QStringLiteral("AccessCode"),
-                                      QString());
   // An empty code could never be typed, so the gate would stay shut for good.
-  if (config.accessCode.isEmpty()) config.accessCode = DefaultAccessCode();
-  config.accessCompareText = ReadUserSetting(QStringLiteral("Password"),
-                                             QStringLiteral("AccessCompareText"), QString());
-  if (config.accessCompareText.isEmpty())
-    config.accessCompareText = CompareTextFor(config.accessCode);
+  config.accessCode = code.isEmpty() ? DefaultAccessCode() : code;
+  // The hint promises that typing its code unlocks: a compare text alone would break that promise
+  // with the default code showing. Only both together are the user's own pair.
+  config.accessCompareText =
+      !code.isEmpty() && !compareText.isEmpty() ? compareText : CompareTextFor(config.accessCode);
   return config;
 }

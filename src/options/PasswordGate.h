@@ -29,9 +29,9 @@ QString CompareTextFor(const QString& code);
 QString GateHintText(const QString& code);
 
 // The gate's two values: read from the per-user store (section "Password", keys "AccessCode" and
-// "AccessCompareText"). A missing or empty code falls back to the built-in default; a missing or
-// empty compare text is derived from the code, so that the hinted code always unlocks unless the
-// user configured both on purpose.
+// "AccessCompareText"). A missing or empty code falls back to the built-in default. The compare
+// text is derived from the code shown in the hint, so that typing that code unlocks, unless both
+// keys are set: then the user chose the pair on purpose.
 struct GateConfig {
   QString accessCode;
   QString accessCompareText;

@@ -85,25 +85,39 @@ TEST(PasswordGateTest, HintHasTheCodeBetweenTheTwoTexts) {
                       "settings too often.");
 }
 
-TEST(PasswordGateTest, ConfigComesFromTheUserStoreWithUsableDefaults) {
-  GateConfig config = ReadGateConfig();
-  EXPECT_EQ(config.accessCode, DefaultAccessCode());
-  EXPECT_EQ(config.accessCompareText, CompareTextFor(DefaultAccessCode()));
-
-  {
-    QSettings store(QStringLiteral("QUARVELINE"), QStringLiteral("quarveline"));
-    store.setValue(QStringLiteral("Password/AccessCode"), QStringLiteral("mine"));
+TEST(PasswordGateTest, TheHintedCodeUnlocksUnlessTheStoreHoldsBothValues) {
+  struct Case {
+    const char* name;
+    const char* code;         // nullptr: not stored
+    const char* compareText;  // nullptr: not stored
+    QString wantCode;
+    QString wantCompare;
+  };
+  const QString defaultCode = DefaultAccessCode();
+  const Case cases[] = {
+      {"neither", nullptr, nullptr, defaultCode, CompareTextFor(defaultCode)},
+      {"code only", "mine", nullptr, QStringLiteral("mine"), CompareTextFor(QStringLiteral("mine"))},
+      {"compare text only", nullptr, "raw", defaultCode, CompareTextFor(defaultCode)},
+      {"both", "mine", "raw", QStringLiteral("mine"), QStringLiteral("raw")},
+      {"empty code beside a compare text", "", "raw", defaultCode, CompareTextFor(defaultCode)},
+      {"empty compare text", "mine", "", QStringLiteral("mine"), CompareTextFor(QStringLiteral("mine"))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      QSettings store(QStringLiteral("QUARVELINE"), QStringLiteral("quarveline"));
+      store.clear();
+      if (c.code) store.setValue(QStringLiteral("Password/AccessCode"), QString::fromUtf8(c.code));
+      if (c.compareText)
+        store.setValue(QStringLiteral("Password/AccessCompareText"), QString::fromUtf8(c.compareText));
+    }
+    const GateConfig config = ReadGateConfig();
+    EXPECT_EQ(config.accessCode, c.wantCode);
+    EXPECT_EQ(config.accessCompareText, c.wantCompare);
+    // Where the pair is derived, the code in the hint opens the gate from an empty box.
+    if (!(c.code && *c.code && c.compareText && *c.compareText)) {
+      GateBox box;
+      EXPECT_TRUE(TypeCode(box, config.accessCode, config.accessCompareText));
+    }
   }
-  config = ReadGateConfig();
-  EXPECT_EQ(config.accessCode, QStringLiteral("mine"));
-  EXPECT_EQ(config.accessCompareText, CompareTextFor(QStringLiteral("mine")));
-
-  {
-    QSettings store(QStringLiteral("QUARVELINE"), QStringLiteral("quarveline"));
-    store.setValue(QStringLiteral("Password/AccessCompareText"), QStringLiteral("raw"));
-    store.setValue(QStringLiteral("Password/AccessCode"), QString());
-  }
-  config = ReadGateConfig();
-  EXPECT_EQ(config.accessCode, DefaultAccessCode());  // an empty code could never be typed
-  EXPECT_EQ(config.accessCompareText, QStringLiteral("raw"));
 }
