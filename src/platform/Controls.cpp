@@ -1,7 +1,12 @@
 #include "platform/Controls.h"
 
 #include <QAbstractButton>
+#include <QEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QPainter>
 #include <QPalette>
+#include <QPixmap>
 #include <QVariant>
 #include <QWidget>
 #include <algorithm>
@@ -11,6 +16,46 @@
 namespace {
 constexpr const char* kBackColor = "quarvelineBackColor";
 constexpr const char* kForeColor = "quarvelineForeColor";
+constexpr const char* kBackPicture = "quarvelineBackPicture";
+
+// A window, frame or picture box draws its own back colour rather than taking it into its palette:
+// Qt hands a palette down to every child, and a control takes a colour only from its own row, or
+// else keeps the system colour of its kind.
+bool HoldsControls(const QWidget* widget) {
+  const QMetaObject* kind = widget->metaObject();
+  return widget->isWindow() || qobject_cast<const QGroupBox*>(widget) ||
+         kind == &QFrame::staticMetaObject || kind == &QWidget::staticMetaObject;
+}
+
+class OwnBackground final : public QObject {
+ public:
+  static OwnBackground& Instance() {
+    static OwnBackground instance;
+    return instance;
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Paint) return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    QPainter painter(widget);
+    const QVariant picture = widget->property(kBackPicture);
+    if (picture.isValid())
+      painter.drawTiledPixmap(widget->rect(), picture.value<QPixmap>());
+    else if (const QVariant back = widget->property(kBackColor); back.isValid())
+      painter.fillRect(widget->rect(), ColorFromPacked(static_cast<long>(back.toLongLong())));
+    return false;  // the widget's own drawing (a frame's lines, a caption) follows
+  }
+};
+
+void PaintOwnBackground(QWidget* widget) {
+  // Installing again would only move the filter to the front.
+  if (!widget->property("quarvelineOwnBackground").toBool()) {
+    widget->installEventFilter(&OwnBackground::Instance());
+    widget->setProperty("quarvelineOwnBackground", true);
+  }
+  widget->update();
+}
 }  // namespace
 
 int PixelsFromTwips(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
@@ -42,6 +87,12 @@ bool Unchanged(const QWidget* widget, const char* key, long packed,
 }  // namespace
 
 void SetBackColor(QWidget* widget, long packed) {
+  if (HoldsControls(widget)) {
+    if (widget->property(kBackColor) == QVariant::fromValue<qlonglong>(packed)) return;
+    widget->setProperty(kBackColor, QVariant::fromValue<qlonglong>(packed));
+    PaintOwnBackground(widget);
+    return;
+  }
   if (Unchanged(widget, kBackColor, packed, {QPalette::Window, QPalette::Button, QPalette::Base}))
     return;
   const QColor color = ColorFromPacked(packed);
@@ -52,6 +103,11 @@ void SetBackColor(QWidget* widget, long packed) {
   widget->setPalette(palette);
   widget->setProperty(kBackColor, QVariant::fromValue<qlonglong>(packed));
   widget->update();
+}
+
+void SetBackPicture(QWidget* widget, const QPixmap& picture) {
+  widget->setProperty(kBackPicture, QVariant::fromValue(picture));
+  PaintOwnBackground(widget);
 }
 
 long BackColor(const QWidget* widget) {

@@ -4,6 +4,7 @@
 #include "platform/Colour.h"
 
 class QAbstractButton;
+class QPixmap;
 class QWidget;
 
 // Places and sizes in twips convert to logical pixels at 15 twips per pixel.
@@ -22,8 +23,12 @@ int Value(const QAbstractButton* box);
 void SetValue(QAbstractButton* box, int value);
 
 // Back and fore colours as packed values; the value set is kept on the widget so that it reads
-// back exactly as written.
+// back exactly as written. A control takes a colour only from its own settings, or else keeps the
+// system colour of its kind: the back colour of a window, a frame or a plain box colours that
+// widget alone, never the controls on it.
 void SetBackColor(QWidget* widget, long packed);
+// A window's background picture, drawn from its top left corner; it covers its back colour.
+void SetBackPicture(QWidget* widget, const QPixmap& picture);
 long BackColor(const QWidget* widget);
 void SetForeColor(QWidget* widget, long packed);
 long ForeColor(const QWidget* widget);

@@ -58,6 +58,22 @@ class VideoView final : public QWidget {
   QPointer<VideoFrameSource> output_;
 };
 
+// The engine's own control draws its transport in fixed colours of its own, whatever the window
+// around it or the desktop shows.
+QPalette TransportPalette() {
+  QPalette palette(QColor(225, 225, 225), QColor(236, 236, 236));
+  palette.setColor(QPalette::WindowText, Qt::black);
+  palette.setColor(QPalette::ButtonText, Qt::black);
+  palette.setColor(QPalette::Text, Qt::black);
+  palette.setColor(QPalette::Base, Qt::white);
+  palette.setColor(QPalette::Highlight, QColor(48, 140, 198));
+  palette.setColor(QPalette::HighlightedText, Qt::white);
+  palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(128, 128, 128));
+  palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(128, 128, 128));
+  palette.setColor(QPalette::Disabled, QPalette::Text, QColor(128, 128, 128));
+  return palette;
+}
+
 QToolButton* TransportButton(QStyle::StandardPixmap icon, const QString& tip, QWidget* parent) {
   auto* button = new QToolButton(parent);
   button->setIcon(parent->style()->standardIcon(icon));
@@ -74,6 +90,7 @@ MediaPlayer1::MediaPlayer1(MediaEngine* engine, QWidget* parent)
   video_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
   auto* bar = new QWidget(this);
+  bar->setPalette(TransportPalette());
   bar->setAutoFillBackground(true);
   seek_ = new QSlider(Qt::Horizontal, bar);
   seek_->setToolTip(tr("Position"));

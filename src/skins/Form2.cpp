@@ -122,10 +122,7 @@ FormWidget* Form2::Build() {
                          Qt::WindowCloseButtonHint);
   window->setWindowIcon(QIcon(QStringLiteral(":/icons/quarveline.png")));
   const QSize full(PixelsFromTwips(kWideWidth), PixelsFromTwips(kDesignedHeight));
-  QPalette palette = window->palette();
-  palette.setBrush(QPalette::Window, QBrush(BackgroundPicture(full)));
-  window->setPalette(palette);
-  window->setAutoFillBackground(true);
+  SetBackPicture(window, BackgroundPicture(full));
   window->move(PixelsFromTwips(1995), PixelsFromTwips(1335));
   // The designed height is the client area here: the bottom row of controls must stay in view.
   window->setFixedHeight(PixelsFromTwips(kDesignedHeight));

@@ -92,6 +92,32 @@ TEST(MediaPlayer1, HasTheDesignedSizeAndIsUsableOnlyWhileTheEngineIsEnabled) {
   EXPECT_GT(player.VideoArea()->height(), 200);  // the transport takes the bottom only
 }
 
+TEST(MediaPlayer1, TheTransportKeepsItsOwnColoursOnAnyWindow) {
+  // The window's colour, as a skin apply picks it, must not reach the transport: its icons and
+  // time text are dark.
+  const auto transportColours = [](QColor windowColour) {
+    QWidget window;
+    QPalette palette = window.palette();
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button, QPalette::Base})
+      palette.setColor(role, windowColour);
+    window.setPalette(palette);
+    TransportEngine engine;
+    auto* player = new MediaPlayer1(&engine, &window);
+    QStringList colours;
+    for (QWidget* part : {player->PlayPauseButton()->parentWidget(), static_cast<QWidget*>(player->TimeText()),
+                          static_cast<QWidget*>(player->SeekBar())})
+      for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button, QPalette::WindowText, QPalette::ButtonText})
+        colours.append(part->palette().color(role).name());
+    return colours;
+  };
+  const QStringList onDark = transportColours(QColor(28, 22, 113));
+  EXPECT_EQ(onDark, transportColours(QColor(94, 30, 75)));
+  EXPECT_EQ(onDark, transportColours(Qt::white));
+  const QColor back(onDark.at(0)), text(onDark.at(6));
+  EXPECT_GT(std::abs(back.lightness() - text.lightness()), 128) << back.name().toStdString() << " "
+                                                               << text.name().toStdString();
+}
+
 TEST(MediaPlayer1, ActsOnAPlainEngine) {
   FakeMediaEngine engine;
   engine.setEnabled(true);
