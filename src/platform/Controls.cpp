@@ -13,6 +13,8 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "platform/Window.h"
+
 namespace {
 constexpr const char* kBackColor = "quarvelineBackColor";
 constexpr const char* kForeColor = "quarvelineForeColor";
@@ -23,7 +25,7 @@ constexpr const char* kBackPicture = "quarvelineBackPicture";
 // else keeps the system colour of its kind.
 bool HoldsControls(const QWidget* widget) {
   const QMetaObject* kind = widget->metaObject();
-  return widget->isWindow() || qobject_cast<const QGroupBox*>(widget) ||
+  return qobject_cast<const FormWidget*>(widget) || qobject_cast<const QGroupBox*>(widget) ||
          kind == &QFrame::staticMetaObject || kind == &QWidget::staticMetaObject;
 }
 
