@@ -2,17 +2,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QScreen>
-#include <QStorageInfo>
 #include <QTimer>
 
 #include "app/Module1.h"
 #include "app/SettingsFile.h"
 #include "mainwindow/OtherWindows.h"
 #include "platform/BrowserLists.h"
-#include "platform/ControlFactory.h"
 #include "platform/FileDrop.h"
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
@@ -24,20 +21,6 @@
 
 namespace {
 const QString kFirstRunMessage = QStringLiteral("Application is starting for the first time.");
-const QString kMediaPattern = QStringLiteral(
-    "*.avi;*.mp3;*.dat;*.mpg;*.wav;*.mpeg;*.midi;*.mid;*.wm;*.wmp;*.wmx;*.mp1;*.mp2;*.cda;*.wmv");
-
-QFont NamedFont(const QString& family, double points, bool bold = false, bool italic = false) {
-  QFont font(family);
-  font.setPointSizeF(points);
-  font.setBold(bold);
-  font.setItalic(italic);
-  return font;
-}
-
-long SystemColor(QPalette::ColorRole role) {
-  return PackedFromColor(QApplication::palette().color(role));
-}
 }  // namespace
 
 Form1::Form1(Form1Services services) : services_(std::move(services)) {}
@@ -125,125 +108,6 @@ FormWidget* Form1::Build() {
     if (services_.onUnloaded) services_.onUnloaded();
   };
   return window;
-}
-
-void Form1::BuildControls(FormWidget* w) {
-  // Windowless controls first, bottom of the stack first: the background picture, then the labels
-  // in reverse order of the stacking order, so that later ones lie above earlier ones.
-  Image1 = new PictureBox(w);
-  Image1->Move(0, 0, 8800, 6690);
-  Image1->SetStretch(true);
-  Image1->SetPicture(QImage(QStringLiteral(":/images/background.png")));
-
-  auto label = [w](const QString& caption, double l, double t, double wd, double h) {
-    return NewLabel(w, caption, l, t, wd, h);
-  };
-  Label5 = label(QStringLiteral(" h    f f   e"), 3240, 6000, 735, 255);
-  Label5->setAutoFillBackground(true);
-  SetBackColor(Label5, RGB(255, 192, 192));
-  SetForeColor(Label5, RGB(255, 0, 0));
-  Label1 = label(QStringLiteral("Label1"), 2640, 5040, 2295, 255);
-  Label1->setAutoFillBackground(true);
-  SetBackColor(Label1, RGB(0, 0, 0));
-  SetForeColor(Label1, SystemColor(QPalette::HighlightedText));
-  Label1->setFont(NamedFont(QStringLiteral("MS Sans Serif"), 9.75));
-  Label6 = label(QStringLiteral("    u     l"), 3240, 6000, 615, 255);
-  SetForeColor(Label6, RGB(0, 0, 255));
-  Label2 = new SymbolLabel(w);
-  PlaceInTwips(Label2, 2760, 380, 2295, 375);
-  SetForeColor(Label2, RGB(192, 0, 0));
-  Label2->setFont(NamedFont(QStringLiteral("Wingdings"), 21.75));
-  Label4 = label(QString(), 2780, 480, 2295, 615);
-  Label4->setFont(NamedFont(QStringLiteral("Arial"), 11.25, true));
-  SetForeColor(Label4, RGB(0, 0, 0));
-  Label3 = label(QString(), 2760, 480, 2295, 615);
-  Label3->setFont(NamedFont(QStringLiteral("Arial"), 11.25, true));
-  SetForeColor(Label3, RGB(0, 0, 0));
-  for (Label* l : {Label1, Label3, Label4, Label5, Label6}) l->setWordWrap(true);
-
-  auto button = [w](const QString& caption, double l, double t, double wd, double h, long back) {
-    return NewButton(w, caption, l, t, wd, h, back);
-  };
-  auto check = [w](const QString& caption, double l, double t, double wd, double h, long back) {
-    return NewCheckBox(w, caption, l, t, wd, h, back);
-  };
-
-  // Windowed controls, in reverse table order so that earlier rows lie above later ones.
-  MediaPlayer1 = new ::MediaPlayer1(services_.engine, w);
-  PlaceInTwips(MediaPlayer1, 5160, 840, 3495, 5055);
-  Command1 = button(QStringLiteral("&PLAY"), 1320, 5160, 1095, 420, RGB(128, 128, 255));
-  Command1->setFont(NamedFont(QStringLiteral("Arial"), 12, true, true));
-  Drive1 = new DriveList(w);
-  PlaceInTwips(Drive1, 240, 720, 2295, 315);
-  SetBackColor(Drive1, RGB(128, 128, 255));
-  Dir1 = new FolderList(w);
-  PlaceInTwips(Dir1, 240, 1200, 2295, 2115);
-  SetBackColor(Dir1, RGB(192, 192, 255));
-  File1 = new FileList(w);
-  PlaceInTwips(File1, 240, 3480, 2295, 1440);
-  SetBackColor(File1, RGB(192, 192, 255));
-  File1->setFont(NamedFont(QStringLiteral("Comic Sans MS"), 9.75));
-  File1->SetPattern(kMediaPattern);
-  // The browser opens on the working directory.
-  const QString start = QDir::currentPath();
-  Drive1->SetDrive(QStorageInfo(start).rootPath());
-  Dir1->SetPath(start);
-  File1->SetPath(start);
-  Command2 = button(QStringLiteral("&Change Skin"), 120, 5160, 1095, 375, RGB(255, 224, 192));
-  Command3 = button(QStringLiteral("   &1"), 120, 1200, 75, 2175, SystemColor(QPalette::ToolTipBase));
-  Command4 = button(QStringLiteral("   &2"), 120, 3480, 75, 1455, SystemColor(QPalette::ToolTipBase));
-  Command5 = button(QStringLiteral("   &4"), 8640, 5040, 75, 1095, SystemColor(QPalette::Highlight));
-  Timer1 = new QTimer(w);
-  Timer1->setInterval(100);
-  Check1 = check(QStringLiteral("&Repeat"), 1680, 6000, 975, 255, RGB(192, 192, 255));
-  Check2 = check(QStringLiteral("&Enable PlayList"), 1680, 6360, 1815, 255, RGB(255, 192, 192));
-  Check2->setFont(NamedFont(QStringLiteral("MS Sans Serif"), 9.75));
-  List1 = new ListBox(w);
-  PlaceInTwips(List1, 2640, 1560, 2295, 2790);
-  SetBackColor(List1, RGB(0, 0, 0));
-  SetForeColor(List1, RGB(255, 128, 0));
-  List1->setEnabled(false);
-  Command7 = button(QStringLiteral("clear playl&ist"), 3960, 1200, 975, 255, RGB(255, 128, 128));
-  Command8 = new QPushButton(QStringLiteral("   &3"), w);
-  PlaceInTwips(Command8, 1440, 6360, 75, 255);
-  Check3 = check(QStringLiteral("&S"), 2880, 6000, 375, 255, RGB(255, 192, 192));
-  Command9 = button(QStringLiteral("Add All &Files"), 3960, 4560, 975, 375, RGB(192, 192, 255));
-  Command6 = button(QStringLiteral("Add to Play&List"), 2640, 4560, 1215, 375, RGB(128, 128, 255));
-  Command10 = button(QStringLiteral("S&TOP"), 6480, 5330, 495, 255, RGB(255, 0, 0));
-  Command10->setFont(NamedFont(QStringLiteral("Arial Narrow"), 8.25));
-  Command12 = button(QStringLiteral("Adva&nced"), 7500, 6360, 1000, 255, RGB(255, 128, 0));
-  Check4 = button(QStringLiteral("S&how Picture Viewer"), 120, 0, 1335, 375, RGB(192, 192, 255));
-  Check4->setCheckable(true);
-  SetForeColor(Check4, RGB(0, 0, 0));
-  Text1 = new QLineEdit(w);
-  PlaceInTwips(Text1, 1440, 240, 3480, 315);
-  Text1->setFrame(false);
-  Text1->setAutoFillBackground(true);
-  SetBackColor(Text1, SystemColor(QPalette::Shadow));
-  Command14 = button(QStringLiteral("&A"), 5520, 6240, 495, 375, SystemColor(QPalette::ToolTipBase));
-  Check5 = button(QStringLiteral("A t&o B"), 6120, 6120, 1215, 255, SystemColor(QPalette::Highlight));
-  Check5->setCheckable(true);
-  SetForeColor(Check5, SystemColor(QPalette::HighlightedText));
-  Command17 = button(QStringLiteral("Sa&ve"), 2760, 1200, 495, 255, RGB(192, 192, 255));
-  Command18 = button(QStringLiteral("Loa&d"), 3240, 1200, 495, 255, RGB(192, 192, 255));
-  Command13 = button(QStringLiteral("T&IPS"), 6480, 240, 855, 375, RGB(192, 192, 255));
-
-  // Hidden when the window opens.
-  for (QWidget* c : QList<QWidget*>{Command18, Command17, Command14, Text1, Check4, Command10,
-                                    Command6, Command9, Check3, Command7, List1, Command5, Label6,
-                                    Label1, Label5})
-    c->hide();
-}
-
-QList<QWidget*> Form1::EveryControl() const {
-  return {Command13, Command18, Command17, Check5, Command14, Text1, Check4, Command12, Command10,
-          Command6,  Command9,  Check3,    Command8, Command7, List1, Check2, Check1, Command5,
-          Command4,  Command3,  Command2,  File1,    Dir1,     Drive1, Command1, MediaPlayer1,
-          Label3,    Label4,    Label2,    Label6,   Label1,   Label5, Image1};
-}
-
-QList<QWidget*> Form1::PlaylistControls() const {
-  return {Command6, Command9, Label1, Command7, List1, Check3, Label5, Label6, Command17, Command18};
 }
 
 void Form1::ConnectEvents() {

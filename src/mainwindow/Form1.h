@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <functional>
+#include <span>
 
 #include "mainwindow/MainWindowBackground.h"
 #include "platform/Window.h"
@@ -20,6 +21,8 @@ class QPushButton;
 class QTimer;
 class SymbolLabel;
 class OtherWindows;
+template <class Form>
+struct ControlRow;
 
 // What the main window needs from outside; tests pass fakes.
 struct Form1Services {
@@ -85,9 +88,11 @@ class Form1 : public LoadableWindow {
   PictureBox* Image1 = nullptr;
   QTimer* Timer1 = nullptr;
 
-  // Every control that can be shown or hidden (all but the timer).
+  // The controls, one row each, top of the stack first.
+  static std::span<const ControlRow<Form1>> ControlTable();
+  // Every control that can be shown or hidden (all but the timer), in table order.
   QList<QWidget*> EveryControl() const;
-  // The ten controls that switching the playlist on shows, in the order they are shown.
+  // The ten controls that switching the playlist on shows, in table order.
   QList<QWidget*> PlaylistControls() const;
 
   // ---- start-up and shut-down ----

@@ -9,14 +9,6 @@
 #include "platform/Controls.h"
 #include "platform/Widgets.h"
 
-namespace {
-QFont NamedFont(const QString& family, double points) {
-  QFont font(family);
-  font.setPointSizeF(points);
-  return font;
-}
-}  // namespace
-
 GateTextBox::GateTextBox(QWidget* parent) : QLineEdit(parent) {}
 
 void GateTextBox::keyPressEvent(QKeyEvent* event) {

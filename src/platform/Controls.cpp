@@ -137,3 +137,11 @@ long ForeColor(const QWidget* widget) {
   if (v.isValid()) return static_cast<long>(v.toLongLong());
   return PackedFromColor(widget->palette().color(widget->foregroundRole()));
 }
+
+QFont NamedFont(const QString& family, double points, bool bold, bool italic) {
+  QFont font(family);
+  font.setPointSizeF(points);
+  font.setBold(bold);
+  font.setItalic(italic);
+  return font;
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <QFont>
 #include <QString>
 
 #include "platform/Colour.h"
@@ -32,3 +33,6 @@ void SetBackPicture(QWidget* widget, const QPixmap& picture);
 long BackColor(const QWidget* widget);
 void SetForeColor(QWidget* widget, long packed);
 long ForeColor(const QWidget* widget);
+
+// A font by family name and size in points.
+QFont NamedFont(const QString& family, double points, bool bold = false, bool italic = false);

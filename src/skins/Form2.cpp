@@ -15,7 +15,7 @@
 
 #include "app/Module1.h"
 #include "platform/BrowserLists.h"
-#include "platform/ControlFactory.h"
+#include "platform/ControlTable.h"
 #include "platform/Controls.h"
 #include "platform/FileDrop.h"
 #include "platform/MessageBox.h"
@@ -27,7 +27,6 @@
 #include "skins/SkinList.h"
 
 namespace {
-const QString kPicturePattern = QStringLiteral("*.jpg;*.bmp;*.gif");
 const QString kListFullMessage = QStringLiteral("Maximun skins possible is 80");
 const QString kDriveMessage =
     QStringLiteral("The program is unable to access the drive. May be the media is not in the drive.");
@@ -40,35 +39,6 @@ constexpr double kPreviewWidth = 2535;
 constexpr double kPreviewHeight = 1935;
 constexpr int kEnter = 13;
 constexpr int kEscape = 27;
-
-// A rectangle of the window's graphical layer: an outline or a solid fill.
-class Shape : public QWidget {
- public:
-  Shape(QWidget* parent, QColor color, int borderPixels, bool filled)
-      : QWidget(parent), color_(color), border_(borderPixels), filled_(filled) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    if (filled_) {
-      p.fillRect(rect(), color_);
-      return;
-    }
-    // The border lies inside the shape's bounds, as the old toolkit drew it.
-    const QRect r = rect();
-    p.fillRect(QRect(r.left(), r.top(), r.width(), border_), color_);
-    p.fillRect(QRect(r.left(), r.bottom() - border_ + 1, r.width(), border_), color_);
-    p.fillRect(QRect(r.left(), r.top(), border_, r.height()), color_);
-    p.fillRect(QRect(r.right() - border_ + 1, r.top(), border_, r.height()), color_);
-  }
-
- private:
-  QColor color_;
-  int border_;
-  bool filled_;
-};
 
 // The slideshow thumbnail, which answers double clicks.
 class ThumbnailBox : public PictureBox {
@@ -97,12 +67,6 @@ QPixmap BackgroundPicture(QSize size) {
   sun.setColorAt(1, QColor(255, 240, 200, 0));
   p.fillRect(picture.rect(), sun);
   return picture;
-}
-
-QFont NamedFont(const QString& family, double points) {
-  QFont font(family);
-  font.setPointSizeF(points);
-  return font;
 }
 
 // The box shows exactly the settings' "1"; anything else is unticked, as the tick reads it.
@@ -134,100 +98,104 @@ FormWidget* Form2::Build() {
   return window;
 }
 
+// A row names only the columns it sets; the others keep their defaults.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+std::span<const ControlRow<Form2>> Form2::ControlTable() {
+  using K = ControlKind;
+  constexpr ControlColour kBlack = Rgb(0, 0, 0);
+  constexpr ControlColour kLilac = Rgb(192, 192, 255);
+  constexpr ControlColour kTeal = Rgb(0, 192, 192);
+  constexpr ControlFont kDefaultFont{};
+  // clang-format off
+  static const ControlRow<Form2> rows[] = {
+    {Member<&Form2::Drive1>(),
+     {.kind = K::DriveList, .place = {360, 120, 3255, 315}, .back = kLilac}},
+    // The load step colours the two lists.
+    {Member<&Form2::Dir1>(), {.kind = K::FolderList, .place = {360, 480, 3255, 1440}}},
+    {Member<&Form2::File1>(),
+     {.kind = K::FileList, .caption = "*.jpg;*.bmp;*.gif", .place = {360, 1920, 2565, 1200}}},
+    {Member<&Form2::Image1>(),
+     {.kind = K::Picture, .place = {360, 3240, kPreviewWidth, kPreviewHeight}}},
+    {Member<&Form2::Shape1>(),
+     {.kind = K::OutlineShape, .place = {360, 3240, kPreviewWidth, kPreviewHeight},
+      .fore = Rgb(255, 192, 128), .number = 5}},
+    {Member<&Form2::Shape2>(),
+     {.kind = K::OutlineShape, .place = {360, 3240, kPreviewWidth, kPreviewHeight}, .fore = kBlack,
+      .number = 1}},
+    {Member<&Form2::Shape3>(),
+     {.kind = K::FilledShape, .place = {260, 3150, 2600, 135}, .fore = kBlack}},
+    {Member<&Form2::Shape4>(),
+     {.kind = K::FilledShape, .place = {240, 3150, 135, 1960}, .fore = kBlack}},
+    {Member<&Form2::Command1>(),
+     {.kind = K::Button, .caption = "A&pply", .place = {3000, 2280, 1335, 495}, .back = kTeal}},
+    {Member<&Form2::Label3>(),
+     {.kind = K::TransparentLabel, .caption = "Display Mode", .place = {3000, 3240, 1095, 255}}},
+    {Member<&Form2::Combo2>(),
+     {.kind = K::DropDownList, .caption = "None|Stretch|Centre (Maintain Ratio)",
+      .place = {2950, 3480, 1690, 315}, .back = Rgb(192, 255, 192)}},
+    {Member<&Form2::Check4>(),
+     {.kind = K::CheckBox, .caption = "A&nimate Preview", .place = {360, 5280, 1455, 255},
+      .back = kLilac, .font = {"Arial Narrow", 8.25}}},
+    {Member<&Form2::Command2>(),
+     {.kind = K::Button, .caption = "A&dvanced", .place = {3000, 5280, 1215, 255}, .back = kTeal}},
+    {Member<&Form2::Check2>(),
+     {.kind = K::CheckBox, .caption = "A&utomatically change skin", .place = {4800, 240, 2415, 495},
+      .back = kLilac}},
+    {Member<&Form2::Label1>(),
+     {.kind = K::Label, .caption = "  After Every", .place = {4800, 840, 975, 255}}},
+    {Member<&Form2::Combo1>(),
+     {.kind = K::DropDownList, .caption = "5 secs|30 secs|2 mins|5 mins|10 mins|20 mins",
+      .place = {5880, 840, 1095, 315}, .back = Rgb(255, 224, 192), .fore = Rgb(0, 0, 255)}},
+    {Member<&Form2::Command3>(),
+     {.kind = K::Button, .caption = "Add to Skin &List", .place = {4680, 1200, 1335, 375},
+      .back = Rgb(128, 128, 255)}},
+    {Member<&Form2::Command5>(),
+     {.kind = K::Button, .caption = "Add All &Files", .place = {6120, 1200, 1335, 375},
+      .back = Rgb(128, 128, 255)}},
+    // The load step gives it the list colour.
+    {Member<&Form2::List1>(),
+     {.kind = K::ListBox, .place = {4680, 1680, 2775, 2790}, .fore = kBlack}},
+    {Member<&Form2::Label2>(),
+     {.kind = K::BoxedLabel, .caption = "Total Number of Pictures ",
+      .place = {4680, 4460, 2775, 255}}},
+    {Member<&Form2::Command4>(),
+     {.kind = K::Button, .caption = "Clear L&ist", .place = {4680, 4800, 1215, 375},
+      .back = Rgb(255, 128, 128)}},
+    {Member<&Form2::Image2>(), {.kind = K::Picture, .place = {6000, 4800, 1095, 735}},
+     [](Form2& form, QWidget* parent) -> QObject* {
+       auto* thumbnail = new ThumbnailBox(parent);
+       thumbnail->onDblClick = [&form] { form.Image2_DblClick(); };
+       return thumbnail;
+     }},
+    {Member<&Form2::Label4>(), {.kind = K::TransparentLabel, .place = {7200, 5280, 255, 255}}},
+    {Member<&Form2::Check3>(),
+     {.kind = K::CheckBox, .caption = "&S", .place = {4680, 5280, 375, 255},
+      .back = Rgb(255, 192, 192)}},
+    {Member<&Form2::Label5>(),
+     {.kind = K::Label, .caption = " h    f f   e", .place = {5040, 5280, 735, 255},
+      .back = Rgb(255, 192, 192), .fore = Rgb(255, 0, 0)}},
+    // Its letters fill the gaps of Label5's caption to spell the shuffle box's name.
+    {Member<&Form2::Label6>(),
+     {.kind = K::TransparentLabel, .caption = "    u     l", .place = {5040, 5280, 615, 255},
+      .fore = Rgb(0, 0, 255), .stack = Stack::AbovePrevious}},
+    {Member<&Form2::Timer1>(), {.kind = K::Timer, .number = 5}},
+  };
+  // clang-format on
+  return rows;
+}
+#pragma GCC diagnostic pop
+
 void Form2::BuildControls(FormWidget* w) {
-  auto label = [w](const QString& caption, double l, double top, double wd, double h) {
-    return NewLabel(w, caption, l, top, wd, h);
-  };
-  auto button = [w](const QString& caption, double l, double top, double wd, double h, long back) {
-    return NewButton(w, caption, l, top, wd, h, back);
-  };
-  auto check = [w](const QString& caption, double l, double top, double wd, double h, long back) {
-    return NewCheckBox(w, caption, l, top, wd, h, back);
-  };
-  auto combo = [w](const QStringList& items, double l, double top, double wd, double h, long back) {
-    auto* c = new QComboBox(w);
-    c->addItems(items);
-    // Nothing chosen until the load step chooses: choosing item 0 then is a change too.
-    c->setCurrentIndex(-1);
-    PlaceInTwips(c, l, top, wd, h);
-    SetBackColor(c, back);
-    return c;
-  };
-
-  // The graphical layer, bottom first: the preview under its frame, then the labels.
-  Image1 = new PictureBox(w);
-  Image1->Move(360, 3240, kPreviewWidth, kPreviewHeight);
-  Image1->SetStretch(true);
-  Shape4 = new Shape(w, Qt::black, 1, true);
-  PlaceInTwips(Shape4, 240, 3150, 135, 1960);
-  Shape3 = new Shape(w, Qt::black, 1, true);
-  PlaceInTwips(Shape3, 260, 3150, 2600, 135);
-  Shape2 = new Shape(w, Qt::black, 1, false);
-  PlaceInTwips(Shape2, 360, 3240, kPreviewWidth, kPreviewHeight);
-  Shape1 = new Shape(w, ColorFromPacked(RGB(255, 192, 128)), 5, false);
-  PlaceInTwips(Shape1, 360, 3240, kPreviewWidth, kPreviewHeight);
-
-  auto* thumbnail = new ThumbnailBox(w);
-  thumbnail->onDblClick = [this] { Image2_DblClick(); };
-  Image2 = thumbnail;
-  Image2->Move(6000, 4800, 1095, 735);
-  Image2->SetStretch(true);
-  Label3 = label(QStringLiteral("Display Mode"), 3000, 3240, 1095, 255);
-  Label1 = label(QStringLiteral("  After Every"), 4800, 840, 975, 255);
-  Label1->setAutoFillBackground(true);
-  Label2 = label(QStringLiteral("Total Number of Pictures "), 4680, 4460, 2775, 255);
-  Label2->setFrameShape(QFrame::Box);
-  Label2->setAutoFillBackground(true);
-  Label4 = label(QString(), 7200, 5280, 255, 255);
-  Label5 = label(QStringLiteral(" h    f f   e"), 5040, 5280, 735, 255);
-  Label5->setAutoFillBackground(true);
-  SetBackColor(Label5, RGB(255, 192, 192));
-  SetForeColor(Label5, RGB(255, 0, 0));
-  // Above Label5: its letters fill the gaps of Label5's caption to spell the shuffle box's name.
-  Label6 = label(QStringLiteral("    u     l"), 5040, 5280, 615, 255);
-  SetForeColor(Label6, RGB(0, 0, 255));
-
-  Drive1 = new DriveList(w);
-  PlaceInTwips(Drive1, 360, 120, 3255, 315);
-  SetBackColor(Drive1, RGB(192, 192, 255));
-  Dir1 = new FolderList(w);
-  PlaceInTwips(Dir1, 360, 480, 3255, 1440);
-  File1 = new FileList(w);
-  PlaceInTwips(File1, 360, 1920, 2565, 1200);
-  File1->SetPattern(kPicturePattern);
+  // The windowless controls lie below the windowed ones, the first row on top; the windowed ones
+  // do not overlap and are made in table order, which is the order the focus moves in.
+  constexpr ControlTableStyle kStyle{RowOrder::FirstRowOnTop, RowOrder::LastRowOnTop, false};
+  ::BuildControls(*this, ControlTable(), kStyle, w);
   // The browser opens on the working directory.
   const QString start = QDir::currentPath();
   Drive1->SetDrive(QStorageInfo(start).rootPath());
   Dir1->SetPath(start);
   File1->SetPath(start);
-
-  Command1 = button(QStringLiteral("A&pply"), 3000, 2280, 1335, 495, RGB(0, 192, 192));
-  Combo2 = combo({QStringLiteral("None"), QStringLiteral("Stretch"),
-                  QStringLiteral("Centre (Maintain Ratio)")},
-                 2950, 3480, 1690, 315, RGB(192, 255, 192));
-  Check4 = check(QStringLiteral("A&nimate Preview"), 360, 5280, 1455, 255, RGB(192, 192, 255));
-  Check4->setFont(NamedFont(QStringLiteral("Arial Narrow"), 8.25));
-  Command2 = button(QStringLiteral("A&dvanced"), 3000, 5280, 1215, 255, RGB(0, 192, 192));
-  Check2 = check(QStringLiteral("A&utomatically change skin"), 4800, 240, 2415, 495,
-                 RGB(192, 192, 255));
-  Combo1 = combo({QStringLiteral("5 secs"), QStringLiteral("30 secs"), QStringLiteral("2 mins"),
-                  QStringLiteral("5 mins"), QStringLiteral("10 mins"), QStringLiteral("20 mins")},
-                 5880, 840, 1095, 315, RGB(255, 224, 192));
-  SetForeColor(Combo1, RGB(0, 0, 255));
-  Command3 = button(QStringLiteral("Add to Skin &List"), 4680, 1200, 1335, 375, RGB(128, 128, 255));
-  Command5 = button(QStringLiteral("Add All &Files"), 6120, 1200, 1335, 375, RGB(128, 128, 255));
-  List1 = new ListBox(w);
-  PlaceInTwips(List1, 4680, 1680, 2775, 2790);
-  SetForeColor(List1, RGB(0, 0, 0));
-  Command4 = button(QStringLiteral("Clear L&ist"), 4680, 4800, 1215, 375, RGB(255, 128, 128));
-  Check3 = check(QStringLiteral("&S"), 4680, 5280, 375, 255, RGB(255, 192, 192));
-
-  // The labels are windowless in the design: every windowed control lies above them.
-  for (QWidget* l : QList<QWidget*>{Label3, Label1, Label2, Label4, Label6, Label5}) l->lower();
-  for (QWidget* g : QList<QWidget*>{Shape1, Shape2, Shape3, Shape4, Image2, Image1}) g->lower();
-
-  Timer1 = new QTimer(w);
-  Timer1->setInterval(5);
 }
 
 void Form2::ConnectEvents() {

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <span>
 
 #include "platform/Window.h"
 
@@ -19,6 +20,8 @@ class QComboBox;
 class QPushButton;
 class QTimer;
 class QWidget;
+template <class Form>
+struct ControlRow;
 
 // The "Change Skin" window: a browser for pictures with a preview, the skin list with its
 // slideshow thumbnail, the skin options, and applying a picture to the main window.
@@ -110,6 +113,8 @@ class Form2 : public LoadableWindow {
   void Form_Load() override;
 
  private:
+  // The controls, one row each, as the window was designed.
+  static std::span<const ControlRow<Form2>> ControlTable();
   void BuildControls(FormWidget* window);
   void ConnectEvents();
   void SetWidth(double twips);

@@ -82,6 +82,30 @@ class Form2Test : public Form1Test {
 
 // ---- opening the window ----
 
+TEST_F(Form2Test, StackingOrder) {
+  LoadForm();
+  Skin().Show();
+  Form2& f = Skin();
+  const QObjectList order = f.Widget()->children();  // bottom first
+  auto at = [&](QWidget* w) { return order.indexOf(w); };
+  // The frames lie over the preview, the wide orange one over the thin black one and the bars.
+  for (QWidget* shape : {f.Shape1, f.Shape2, f.Shape3, f.Shape4})
+    EXPECT_LT(at(f.Image1), at(shape));
+  for (QWidget* under : {f.Shape2, f.Shape3, f.Shape4}) EXPECT_LT(at(under), at(f.Shape1));
+  // The blue letters lie over the opaque red ones.
+  EXPECT_LT(at(f.Label5), at(f.Label6));
+  // Controls with a window of their own lie above the pictures, the shapes and the labels.
+  const std::vector<QWidget*> windowless = {f.Image1, f.Image2, f.Shape1, f.Shape2, f.Shape3,
+                                            f.Shape4, f.Label1, f.Label2, f.Label3, f.Label4,
+                                            f.Label5, f.Label6};
+  const std::vector<QWidget*> windowed = {f.Drive1,   f.Dir1,     f.File1,    f.Command1,
+                                          f.Combo2,   f.Check4,   f.Command2, f.Check2,
+                                          f.Combo1,   f.Command3, f.Command5, f.List1,
+                                          f.Command4, f.Check3};
+  for (QWidget* below : windowless)
+    for (QWidget* above : windowed) EXPECT_LT(at(below), at(above));
+}
+
 TEST_F(Form2Test, OpeningPutsTheSettingsIntoTheControls) {
   LoadForm();
   Settings& s = Module.settings;
