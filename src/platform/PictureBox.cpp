@@ -1,6 +1,7 @@
 #include "platform/PictureBox.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QGuiApplication>
@@ -11,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+
+#include <sys/stat.h>
 
 #include "platform/Controls.h"
 
@@ -40,6 +43,13 @@ struct FileStamp {
   QDateTime modified;
   bool operator==(const FileStamp&) const = default;
 };
+
+// A pipe in a picture's place would block the reader's open, on the window's thread; a device
+// would be read without end.
+bool IsRegularFile(const QString& path) {
+  struct stat info {};
+  return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
+}
 
 FileStamp StampOf(const QString& path) {
   const QFileInfo info(path);
@@ -141,7 +151,7 @@ void PictureBox::SetBackgroundDecodeFromPixelsForTesting(qint64 pixels) {
 void PictureBox::ForgetDecodedPictures() { KeptPictures().clear(); }
 
 bool PictureBox::LoadPicture(const QString& path) {
-  if (path.isEmpty()) return false;
+  if (path.isEmpty() || !IsRegularFile(path)) return false;
   QImageReader reader(path);
   const QSize natural = reader.size();
   QImage image;

@@ -115,6 +115,19 @@ INSTANTIATE_TEST_SUITE_P(
                     BadFile{"BrokenBitmap", "cut.bmp", "BM and nothing after"}),
     [](const testing::TestParamInfo<BadFile>& row) { return std::string(row.param.name); });
 
+// A skin path is stored: a pipe put in its place would block the window's thread in the open.
+TEST_F(PictureBoxTest, ASpecialFileIsNoPictureAndNeverBlocks) {
+  PictureBox box(&parent);
+  ASSERT_TRUE(box.LoadPicture(Write("good.bmp", TwoColours(8, 6))));
+  const qint64 before = box.Picture().cacheKey();
+  const QString path = QDir(TestHome()).filePath(QStringLiteral("special.bmp"));
+  for (const SpecialFileCase& c : kSpecialFiles) {
+    MakeSpecialFile(c.kind, path);
+    EXPECT_FALSE(box.LoadPicture(path)) << c.name;
+    EXPECT_EQ(box.Picture().cacheKey(), before) << c.name;
+  }
+}
+
 TEST_F(PictureBoxTest, APictureBeyondTheAllocationLimitCannotBeLoaded) {
   const QString large = Write("large.png", TwoColours(1000, 1000));  // 4 MB as 32-bit pixels
   const QString small = Write("small.png", TwoColours(400, 400));    // 640 KB
