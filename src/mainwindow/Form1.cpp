@@ -143,7 +143,6 @@ void Form1::ConnectEvents() {
   QObject::connect(Dir1, &FolderList::KeyPress, [this](int k) { Dir1_KeyPress(k); });
   QObject::connect(Dir1, &FolderList::GotFocus, [this] { Dir1_GotFocus(); });
   QObject::connect(File1, &FileList::DblClick, [this] { File1_DblClick(); });
-  QObject::connect(File1, &FileList::Listed, [this] { File1_Listed(); });
   QObject::connect(File1, &FileList::KeyPress, [this](int k) { File1_KeyPress(k); });
   QObject::connect(List1, &ListBox::DblClick, [this] { List1_DblClick(); });
   QObject::connect(List1, &ListBox::KeyPress, [this](int k) { List1_KeyPress(k); });

@@ -118,7 +118,6 @@ class Form1 : public LoadableWindow {
   void Dir1_Click();
   void Dir1_KeyPress(int keyAscii);
   void Dir1_GotFocus();
-  void File1_Listed();
   void Command1_Click();
   void File1_DblClick();
   void File1_KeyPress(int keyAscii);
@@ -205,7 +204,6 @@ class Form1 : public LoadableWindow {
 
   Form1Services services_;
   MainWindowBackground background_{*this};
-  bool selectFirstFileWhenListed_ = false;
 };
 
 // The initial values of the shared state, in their order.

@@ -6,6 +6,7 @@
 #include "mainwindow/Form1.h"
 #include "platform/BrowserLists.h"
 #include "platform/Controls.h"
+#include "platform/KeyCodes.h"
 #include "platform/MessageBox.h"
 #include "platform/Widgets.h"
 #include "playback/MediaEngine.h"
@@ -29,22 +30,13 @@ void Form1::Drive1_Change() {
 void Form1::Drive1_GotFocus() { Dir1->show(); }
 
 void Form1::Dir1_Change() {
-  File1->SetPath(Dir1->Path());
-  // A slow folder is listed in the background: its first file is selected when it arrives.
-  selectFirstFileWhenListed_ = File1->Pending();
-  if (File1->ListCount() >= 1) File1->SetListIndex(0);
-}
-
-void Form1::File1_Listed() {
-  if (!selectFirstFileWhenListed_) return;
-  selectFirstFileWhenListed_ = false;
-  if (File1->ListCount() >= 1 && File1->ListIndex() < 0) File1->SetListIndex(0);
+  File1->SetPathSelectingFirst(Dir1->Path());
 }
 
 void Form1::Dir1_Click() {}
 
 void Form1::Dir1_KeyPress(int keyAscii) {
-  if (keyAscii == 13) Dir1->SetPath(Dir1->HighlightedPath());
+  if (keyAscii == kEnterKey) Dir1->SetPath(Dir1->HighlightedPath());
 }
 
 void Form1::Dir1_GotFocus() { File1->show(); }

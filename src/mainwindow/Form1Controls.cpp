@@ -2,7 +2,6 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
-#include <QStorageInfo>
 #include <QTimer>
 
 #include "mainwindow/Form1.h"
@@ -146,11 +145,7 @@ std::span<const ControlRow<Form1>> Form1::ControlTable() {
 
 void Form1::BuildControls(FormWidget* window) {
   ::BuildControls(*this, ControlTable(), kStyle, window);
-  // The browser opens on the working directory.
-  const QString start = QDir::currentPath();
-  Drive1->SetDrive(QStorageInfo(start).rootPath());
-  Dir1->SetPath(start);
-  File1->SetPath(start);
+  OpenBrowserAt(*Drive1, *Dir1, *File1, QDir::currentPath());
 }
 
 QList<QWidget*> Form1::EveryControl() const {

@@ -8,6 +8,7 @@
 #include "mainwindow/Form1.h"
 #include "platform/BrowserLists.h"
 #include "platform/Controls.h"
+#include "platform/KeyCodes.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Widgets.h"
@@ -17,8 +18,6 @@
 
 namespace {
 const QString kPlaylistFull = QStringLiteral("Maximun files possible is 50");
-constexpr int kEnter = 13;
-constexpr int kEscape = 27;
 }  // namespace
 
 void Form1::AddSelectedFile() {
@@ -111,11 +110,11 @@ void PlaySelectedEntry(Form1& f, bool restartFromIt) {
 void Form1::List1_DblClick() { PlaySelectedEntry(*this, true); }
 
 void Form1::List1_KeyPress(int keyAscii) {
-  if (keyAscii == kEnter) {
+  if (keyAscii == kEnterKey) {
     PlaySelectedEntry(*this, false);
     return;
   }
-  if (keyAscii != kEscape) return;
+  if (keyAscii != kEscapeKey) return;
   const int k = List1->ListIndex();
   if (k < 0) return;
   const int select = DeletePlaylistEntry(Module, k);

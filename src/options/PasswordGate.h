@@ -1,14 +1,13 @@
 #pragma once
 #include <QString>
 
+#include "platform/KeyCodes.h"
+
 // The password box's content and caret, as the gate's key rule sees them.
 struct GateBox {
   QString text;
   int caret = 0;
 };
-
-constexpr int kEnterKey = 13;
-constexpr int kBackspaceKey = 8;
 
 // The window's own handling of a key, before the box sees it: the key's character goes in front
 // of the text, which then unlocks the gate when it equals compareText; otherwise Enter empties the

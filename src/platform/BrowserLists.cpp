@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QStorageInfo>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QThread>
@@ -428,14 +429,14 @@ void FileList::Relist() {
     for (const QString& name : CdTrackFileNames(KnownAudioDisc()->tracks))
       if (patterns.Matches(name)) names.append(name);
     Fill(names);
-    emit Listed();
+    ReportListed();
     return;
   }
 
   const std::shared_ptr<FolderListing> job = StartListing(path_, ListedEntries::Files, NamePatterns(pattern_));
   if (job->WaitDone(kListingWait)) {
     Fill(job->TakeNames());
-    emit Listed();
+    ReportListed();
     return;
   }
   pending_ = job;
@@ -443,8 +444,22 @@ void FileList::Relist() {
     if (pending_ != job) return;  // superseded by a newer folder or pattern
     pending_.reset();
     Fill(job->TakeNames());
-    emit Listed();
+    ReportListed();
   });
+}
+
+void FileList::SetPathSelectingFirst(const QString& folder) {
+  SetPath(folder);
+  selectFirstWhenListed_ = Pending();
+  if (ListCount() >= 1) SetListIndex(0);
+}
+
+void FileList::ReportListed() {
+  if (selectFirstWhenListed_) {
+    selectFirstWhenListed_ = false;
+    if (ListCount() >= 1 && ListIndex() < 0) SetListIndex(0);
+  }
+  emit Listed();
 }
 
 void FileList::Fill(const QStringList& names) {
@@ -501,4 +516,10 @@ void FileList::keyPressEvent(QKeyEvent* event) {
 void FileList::focusInEvent(QFocusEvent* event) {
   QListWidget::focusInEvent(event);
   emit GotFocus();
+}
+
+void OpenBrowserAt(DriveList& drive, FolderList& folders, FileList& files, const QString& folder) {
+  drive.SetDrive(QStorageInfo(folder).rootPath());
+  folders.SetPath(folder);
+  files.SetPath(folder);
 }

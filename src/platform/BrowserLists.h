@@ -120,6 +120,9 @@ class FileList : public QListWidget {
   QString Path() const;
   // Lists another folder; the selection is cleared.
   void SetPath(const QString& folder);
+  // Lists another folder and selects its first file. A folder read in the background has its
+  // first file selected when it arrives, unless a file was selected by then.
+  void SetPathSelectingFirst(const QString& folder);
   QString Pattern() const;
   void SetPattern(const QString& patterns);
   // Lists the folder again.
@@ -150,10 +153,17 @@ class FileList : public QListWidget {
   void Relist();
   void Fill(const QStringList& names);
   void SelectionChanged();
+  // Raises Listed, first selecting the first file when a listing was awaited for it.
+  void ReportListed();
 
   QString path_;
   QString pattern_ = QStringLiteral("*.*");
   std::shared_ptr<FolderListing> pending_;
   int reported_ = -1;  // the index the last Click was raised for
   bool filling_ = false;
+  bool selectFirstWhenListed_ = false;
 };
+
+// Points a browser's three lists at a folder: the drive that holds it, the folder itself and
+// its files.
+void OpenBrowserAt(DriveList& drive, FolderList& folders, FileList& files, const QString& folder);

@@ -8,18 +8,19 @@
 #include <algorithm>
 
 #include "platform/Controls.h"
+#include "platform/KeyCodes.h"
 
 int KeyAscii(const QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      return 13;
+      return kEnterKey;
     case Qt::Key_Escape:
-      return 27;
+      return kEscapeKey;
     case Qt::Key_Backspace:
-      return 8;
+      return kBackspaceKey;
     case Qt::Key_Tab:
-      return 9;
+      return kTabKey;
     case Qt::Key_Delete:
       return 0;
     default:

@@ -8,7 +8,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadialGradient>
-#include <QStorageInfo>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
@@ -18,6 +17,7 @@
 #include "platform/ControlTable.h"
 #include "platform/Controls.h"
 #include "platform/FileDrop.h"
+#include "platform/KeyCodes.h"
 #include "platform/MessageBox.h"
 #include "platform/PictureBox.h"
 #include "platform/ProgramFolder.h"
@@ -37,8 +37,6 @@ constexpr double kWideWidth = 7620;
 constexpr double kDesignedHeight = 5595;
 constexpr double kPreviewWidth = 2535;
 constexpr double kPreviewHeight = 1935;
-constexpr int kEnter = 13;
-constexpr int kEscape = 27;
 
 // The slideshow thumbnail, which answers double clicks.
 class ThumbnailBox : public PictureBox {
@@ -191,11 +189,7 @@ void Form2::BuildControls(FormWidget* w) {
   // do not overlap and are made in table order, which is the order the focus moves in.
   constexpr ControlTableStyle kStyle{RowOrder::FirstRowOnTop, RowOrder::LastRowOnTop, false};
   ::BuildControls(*this, ControlTable(), kStyle, w);
-  // The browser opens on the working directory.
-  const QString start = QDir::currentPath();
-  Drive1->SetDrive(QStorageInfo(start).rootPath());
-  Dir1->SetPath(start);
-  File1->SetPath(start);
+  OpenBrowserAt(*Drive1, *Dir1, *File1, QDir::currentPath());
 }
 
 void Form2::ConnectEvents() {
@@ -223,7 +217,6 @@ void Form2::ConnectEvents() {
   QObject::connect(File1, &FileList::Click, [this] { File1_Click(); });
   QObject::connect(File1, &FileList::DblClick, [this] { File1_DblClick(); });
   QObject::connect(File1, &FileList::KeyPress, [this](int k) { File1_KeyPress(k); });
-  QObject::connect(File1, &FileList::Listed, [this] { File1_Listed(); });
   QObject::connect(List1, &ListBox::KeyPress, [this](int k) { List1_KeyPress(k); });
   // A click on an item, or a selection made by code, as the old list's Click.
   QObject::connect(List1, &QListWidget::itemClicked, [this] { List1_Click(); });
@@ -334,7 +327,7 @@ void Form2::Command4_Click() {
 }
 
 void Form2::List1_KeyPress(int keyAscii) {
-  if (keyAscii != kEscape) return;
+  if (keyAscii != kEscapeKey) return;
   const int selected = List1->ListIndex();
   if (selected < 0) return;
   DeleteSkin(Module.settings, selected);
@@ -382,23 +375,14 @@ void Form2::Drive1_Change() {
 }
 
 void Form2::Dir1_Change() {
-  File1->SetPath(Dir1->Path());
-  // A slow folder is listed in the background: its first file is selected when it arrives.
-  selectFirstFileWhenListed_ = File1->Pending();
-  if (File1->ListCount() >= 1) File1->SetListIndex(0);
-}
-
-void Form2::File1_Listed() {
-  if (!selectFirstFileWhenListed_) return;
-  selectFirstFileWhenListed_ = false;
-  if (File1->ListCount() >= 1 && File1->ListIndex() < 0) File1->SetListIndex(0);
+  File1->SetPathSelectingFirst(Dir1->Path());
 }
 
 void Form2::Dir1_Click() { File1->SetPath(Dir1->Path()); }
 
 void Form2::Dir1_KeyPress(int keyAscii) {
   File1->SetPath(Dir1->Path());
-  if (keyAscii == kEnter) {
+  if (keyAscii == kEnterKey) {
     const QString highlighted = Dir1->HighlightedPath();
     if (!highlighted.isEmpty()) Dir1->SetPath(highlighted);
   }
@@ -415,7 +399,7 @@ void Form2::File1_DblClick() {
 }
 
 void Form2::File1_KeyPress(int keyAscii) {
-  if (keyAscii != kEnter) return;
+  if (keyAscii != kEnterKey) return;
   const Settings& s = Module.settings;
   if (s.AutoChangeSkin == 0) {
     ShortApply();

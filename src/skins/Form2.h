@@ -96,7 +96,6 @@ class Form2 : public LoadableWindow {
   void Dir1_KeyPress(int keyAscii);
   void File1_DblClick();
   void File1_KeyPress(int keyAscii);
-  void File1_Listed();
 
   // ---- preview, slideshow and the tick ----
   void File1_Click();
@@ -136,6 +135,5 @@ class Form2 : public LoadableWindow {
 
   SkinnedWindow* mainWindow_ = nullptr;
   bool timerRuns_ = true;
-  bool selectFirstFileWhenListed_ = false;
   double width_ = 0;
 };

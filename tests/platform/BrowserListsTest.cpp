@@ -428,6 +428,30 @@ TEST_F(BrowserListsTest, SlowFileListingFillsTheListLater) {
   EXPECT_EQ(Items(list), (QStringList{"a.mp3", "b.mp3"}));
 }
 
+TEST_F(BrowserListsTest, SelectingTheFirstFileWaitsForASlowListing) {
+  const QString slow = Folder("slow", {"a.mp3", "b.mp3"});
+  const QString fast = Folder("fast", {"c.mp3", "d.mp3"});
+  SlowFolders hold({slow});
+  FileList list;
+  list.SetPattern(kMediaPattern);
+  int clicks = 0;
+  QObject::connect(&list, &FileList::Click, [&] { ++clicks; });
+
+  list.SetPathSelectingFirst(fast);
+  EXPECT_EQ(list.FileName(), "c.mp3");
+  EXPECT_EQ(clicks, 1);
+
+  list.SetPathSelectingFirst(slow);
+  EXPECT_EQ(list.ListIndex(), -1);
+  hold.Release();
+  ASSERT_TRUE(WaitUntil([&] { return !list.Pending(); }, 5000));
+  EXPECT_EQ(list.FileName(), "a.mp3");
+  EXPECT_EQ(clicks, 2);
+  // Only the listing it waited for: a later one keeps its own selection.
+  list.Refresh();
+  EXPECT_EQ(list.ListIndex(), -1);
+}
+
 TEST_F(BrowserListsTest, SlowFileListingOvertakenByANewerOneIsDropped) {
   const QString slow = Folder("slow", {"old.mp3"});
   const QString fast = Folder("fast", {"new.mp3"});
