@@ -53,27 +53,27 @@ FormWidget* Form5::Build() {
   // The frames are backgrounds only: the controls lie over them on the window itself, so that
   // the two theme buttons and the swatches make two separate groups.
   Frame1 = Frame(w, QStringLiteral("Theme"), 480, 240, 4575, 1815);
-  Option1 = Box<QRadioButton>(
+  Option1 = Box<OptionButton>(
       w,
       QStringLiteral("Hide &different control separately. This can be used to change skin "
                      "automatically (default)"),
       600, 480, 4335, 735);
-  Option2 = Box<QRadioButton>(
+  Option2 = Box<OptionButton>(
       w,
       QStringLiteral("&One button to hide all controls. Can be used to toggle between Media "
                      "Player and Picture Viewer."),
       600, 1080, 4335, 855);
   Frame4 = Frame(w, QString(), 480, 2160, 4575, 615);
-  Check5 = Box<QCheckBox>(
+  Check5 = Box<CheckBox>(
       w, QStringLiteral("Save Settings (All settings on this form and skin settings)."), 600, 2280,
       4335, 375);
   SetForeColor(Check5, RGB(255, 0, 0));
   Frame3 = Frame(w, QStringLiteral("Title Bar Properties"), 480, 2880, 4575, 1215);
-  Check2 = Box<QCheckBox>(w, QStringLiteral("&Scroll Title Bar Text."), 720, 3120, 3735, 375);
-  Check4 = Box<QCheckBox>(w, QStringLiteral("Display &Time in Title Bar."), 720, 3600, 3975, 375);
-  Check1 = Box<QCheckBox>(w, QStringLiteral("Set default screen size of movie to &Full Screen"),
+  Check2 = Box<CheckBox>(w, QStringLiteral("&Scroll Title Bar Text."), 720, 3120, 3735, 375);
+  Check4 = Box<CheckBox>(w, QStringLiteral("Display &Time in Title Bar."), 720, 3600, 3975, 375);
+  Check1 = Box<CheckBox>(w, QStringLiteral("Set default screen size of movie to &Full Screen"),
                           600, 4320, 4335, 255);
-  Check3 = Box<QCheckBox>(w, QStringLiteral("Stop &Automatic Play Button color change."), 600,
+  Check3 = Box<CheckBox>(w, QStringLiteral("Stop &Automatic Play Button color change."), 600,
                           4800, 3975, 375);
   Frame2 = Frame(w, QStringLiteral("Fix Color To"), 480, 5280, 4575, 735);
   Frame2->hide();

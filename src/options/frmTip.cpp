@@ -82,7 +82,7 @@ FormWidget* frmTip::Build() {
   cmdOK = button(QStringLiteral("OK"), 120);
   cmdNextTip = button(QStringLiteral("&Next Tip"), 600);
   Command1 = button(QStringLiteral("Previous Tip"), 1200);
-  Check1 = new QCheckBox(QStringLiteral("Show Tips at Startup"), w);
+  Check1 = new CheckBox(QStringLiteral("Show Tips at Startup"), w);
   PlaceInTwips(Check1, 240, 3000, 2295, 375);
   Check1->setAutoFillBackground(true);
   SetBackColor(Check1, kBack);

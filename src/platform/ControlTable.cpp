@@ -100,7 +100,8 @@ QObject* MakeControl(const ControlSpec& spec, const ControlTableStyle& style, QW
       static_cast<QPushButton*>(widget)->setText(caption);
       break;
     case ControlKind::CheckBox:
-      widget = MakeOr<QCheckBox>(made, parent, spec);
+      // The platform's check box: its caption wraps inside its height.
+      widget = MakeOr<CheckBox>(made, parent, spec);
       static_cast<QCheckBox*>(widget)->setText(caption);
       fillsBack = true;
       break;

@@ -2,8 +2,14 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QCheckBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QString>
+#include <memory>
+
+class QPainter;
+class QTextLayout;
 
 // A list box that reports key presses (before the list handles them) and double clicks.
 class ListBox : public QListWidget {
@@ -36,28 +42,80 @@ class Label : public QLabel {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 };
 
-// A command button or toggle box drawn in the graphical style: its back colour fills it exactly.
+// A caption laid out as the old controls drew theirs: "&" marks the access key, the lines wrap at
+// word boundaries to the width given and stand centred in the height where they fit it. The layout
+// is kept between paints, since the tick repaints some controls ten times a second.
+class WrappedCaption {
+ public:
+  WrappedCaption();
+  ~WrappedCaption();
+  // keepOneLineUnlessItFits: a button whose wrapped lines would not fit its height keeps its
+  // caption on one line; a check box's caption wraps anyway and shows its first lines.
+  void Draw(QPainter& painter, const QRect& area, const QString& caption, const QFont& font,
+            Qt::Alignment horizontal, bool underlineKey, bool keepOneLineUnlessItFits);
+  // Where the last drawn lines lie.
+  QRectF Bounds() const { return bounds_; }
+
+ private:
+  void Layout(const QRect& area, const QString& caption, const QFont& font,
+              Qt::Alignment horizontal, bool underlineKey, bool keepOneLineUnlessItFits);
+
+  struct Key {
+    QString caption;
+    QFont font;
+    QRect area;
+    int flags = -1;
+    bool operator==(const Key&) const = default;
+  } key_;
+  std::unique_ptr<QTextLayout> layout_;
+  QRectF bounds_;
+};
+
+// A command button or toggle box drawn in the graphical style: its back colour fills it exactly;
+// a toggle box draws sunken while its value is 1.
 class GraphicalButton : public QPushButton {
   Q_OBJECT
  public:
   explicit GraphicalButton(const QString& caption, QWidget* parent = nullptr);
-
-  // The text flags the caption is drawn with (whether it wraps); worked out once per caption,
-  // font and size, since the tick repaints the button with a new colour every time.
-  int CaptionFlags();
+  QRectF CaptionBounds() const { return caption_.Bounds(); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  struct CaptionLayout {
-    QString text;
-    QFont font;
-    QSize size;
-    int flags = 0;
-    bool valid = false;
-  };
-  CaptionLayout caption_;
+  WrappedCaption caption_;
+};
+
+// A check box and an option button whose caption wraps inside the control, as a label's does,
+// and whose whole area takes the click.
+class CheckBox : public QCheckBox {
+  Q_OBJECT
+ public:
+  explicit CheckBox(QWidget* parent = nullptr) : CheckBox(QString(), parent) {}
+  explicit CheckBox(const QString& caption, QWidget* parent = nullptr);
+  QRectF CaptionBounds() const { return caption_.Bounds(); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  bool hitButton(const QPoint& pos) const override;
+
+ private:
+  WrappedCaption caption_;
+};
+
+class OptionButton : public QRadioButton {
+  Q_OBJECT
+ public:
+  explicit OptionButton(QWidget* parent = nullptr) : OptionButton(QString(), parent) {}
+  explicit OptionButton(const QString& caption, QWidget* parent = nullptr);
+  QRectF CaptionBounds() const { return caption_.Bounds(); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  bool hitButton(const QPoint& pos) const override;
+
+ private:
+  WrappedCaption caption_;
 };
 
 // The key code of a key press as the old toolkit's KeyPress reported it (Enter 13, Esc 27,
