@@ -163,35 +163,7 @@ bool Form1::LoadSequence() {
   Windows().ChangeSkinStartupPass();
   if (Module.settings.ShowTipsAtStartup == 1) Windows().ShowTipWindowModal();
 
-  const QString a = services_.commandLine;
-  if (a.isEmpty()) return true;
-  if (a.size() >= 4 && a.mid(a.size() - 4, 3) == QLatin1String("pla")) {
-    SetValue(Check2, 1);
-    List1->setEnabled(true);
-    List1->clear();
-    if (!LoadCommandLinePlaylist(a.mid(1, a.size() - 2))) {
-      MsgBox(kFirstRunMessage);
-      return false;
-    }
-    return true;
-  }
-  if (File1->ListCount() < 1) {  // no first file to select
-    MsgBox(kFirstRunMessage);
-    return false;
-  }
-  StartFirstFileFromCommandLine();
-  return true;
-}
-
-void Form1::StartFirstFileFromCommandLine() {
-  File1->SetListIndex(0);
-  Module.PlaybackStopped = 0;
-  Engine().setEnabled(true);
-  Command5->show();
-  Module.PlayerShown = 1;
-  MediaPlayer1->show();
-  Command10->show();
-  Engine().setURL(SelectionTarget());
+  return OpenCommandLine(services_.arguments, QDir::currentPath());
 }
 
 void Form1::Form_Unload() { Windows().ChangeSkinShutdownPass(); }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <span>
 
@@ -23,12 +24,13 @@ class SymbolLabel;
 class OtherWindows;
 template <class Form>
 struct ControlRow;
+struct PlaylistFileContent;
 
 // What the main window needs from outside; tests pass fakes.
 struct Form1Services {
   MediaEngine* engine = nullptr;
-  // The command line as one text (see CommandLineText).
-  QString commandLine;
+  // The names given on the command line, relative ones to the working directory.
+  QStringList arguments;
   // Tests drive the tick themselves.
   bool runTimer = true;
   // Runs once the window has been unloaded (the program then ends).
@@ -154,6 +156,15 @@ class Form1 : public LoadableWindow {
   void OpenDroppedFiles(const QStringList& paths);
   // An http or https stream: played as a file from the browser, or added while the playlist is on.
   void OpenStream(const QString& url);
+  // Puts read entries in place of the list; more than fit are told once.
+  void ShowReadPlaylist(const PlaylistFileContent& content);
+
+  // ---- command line ----
+  // Opens what the command line names, at start-up or when a second start hands its arguments
+  // over: one media file plays from the browser, one playlist loads, several names fill the
+  // playlist and its first entry plays. Names of nothing are told one by one. False only when a
+  // playlist that exists cannot be read (the load sequence then ends with the first-run message).
+  bool OpenCommandLine(const QStringList& names, const QString& workingFolder);
 
   // ---- panels and picture viewer ----
   void Command3_Click();
@@ -194,12 +205,12 @@ class Form1 : public LoadableWindow {
   void BuildControls(FormWidget* window);
   void ConnectEvents();
   bool LoadSequence();
-  void StartFirstFileFromCommandLine();
   void FileStart(bool byDoubleClick);
   void StartFile(bool byDoubleClick, const QString& target, const QString& name);
   void OpenDropped(const QStringList& media, const QStringList& others);
   void PlayDroppedFile(const QString& path);
   void PlayDroppedPlaylist(const QString& path);
+  void PlayFromTheTop();
   OtherWindows& Windows() const;
 
   Form1Services services_;

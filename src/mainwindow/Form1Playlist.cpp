@@ -138,15 +138,14 @@ QString PlaylistDialogFolder() {
   const QString folder = ProgramFolder();
   return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
+}  // namespace
 
-// Puts what was read in place of the list; a file with more entries than fit says so once.
-void ShowReadPlaylist(Form1& f, const PlaylistFileContent& content) {
+void Form1::ShowReadPlaylist(const PlaylistFileContent& content) {
   ReplacePlaylistEntries(Module, content.entries);
-  f.List1->clear();
-  for (int i = 0; i < Module.PlaylistCount; ++i) f.List1->addItem(PlaylistNameAt(Module, i));
+  List1->clear();
+  for (int i = 0; i < Module.PlaylistCount; ++i) List1->addItem(PlaylistNameAt(Module, i));
   if (content.entriesLeftOut > 0) MsgBox(kPlaylistFull);
 }
-}  // namespace
 
 void Form1::Command17_Click() {
   ClsComDlg dialog;
@@ -171,21 +170,13 @@ void Form1::Command18_Click() {
   const std::optional<PlaylistFileContent> content =
       ReadPlaylistFile(path, DialectForChosenFile(path));
   if (!content) return;
-  ShowReadPlaylist(*this, *content);
-}
-
-bool Form1::LoadCommandLinePlaylist(const QString& path) {
-  const std::optional<PlaylistFileContent> content =
-      ReadPlaylistFile(path, PlaylistDialect::CommandLine);
-  if (!content) return false;
-  ShowReadPlaylist(*this, *content);
-  return true;
+  ShowReadPlaylist(*content);
 }
 
 bool Form1::LoadPlaylistFile(const QString& path) {
   const std::optional<PlaylistFileContent> content =
       ReadPlaylistFile(path, DialectForChosenFile(path));
   if (!content) return false;
-  ShowReadPlaylist(*this, *content);
+  ShowReadPlaylist(*content);
   return true;
 }

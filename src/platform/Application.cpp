@@ -23,9 +23,3 @@ void SetUpApplication(QApplication& app) {
     box.exec();
   });
 }
-
-QString CommandLineText(const QStringList& arguments) {
-  QStringList quoted;
-  for (const QString& a : arguments) quoted.append(QLatin1Char('"') + a + QLatin1Char('"'));
-  return quoted.join(QLatin1Char(' '));
-}

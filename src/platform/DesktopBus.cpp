@@ -238,6 +238,10 @@ class ScreenSaverInhibit {
   explicit ScreenSaverInhibit(QDBusConnection bus) : bus_(std::move(bus)) {}
   ~ScreenSaverInhibit() {
     // The program is ending: make sure the release reaches the bus before the connection goes.
+    // An inhibit still waiting for its answer is waited for first, so that its cookie is known
+    // and given back too (its answer would otherwise come to no one).
+    for (QDBusPendingCallWatcher* pending : context_.findChildren<QDBusPendingCallWatcher*>())
+      pending->waitForFinished();
     ++generation_;
     if (cookie_) bus_.call(UnInhibitMessage(*cookie_), QDBus::Block, kExitTimeoutMs);
     if (!portalHandle_.isEmpty()) bus_.call(CloseMessage(portalHandle_), QDBus::Block, kExitTimeoutMs);

@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QSaveFile>
-#include <QStringDecoder>
 #include <algorithm>
 
 #include <cerrno>
@@ -46,10 +45,86 @@ std::optional<QByteArray> ReadStoredFile(const QString& path, qint64 maxBytes) {
   return bytes;
 }
 
+namespace {
+// Bytes that are no valid UTF-8 (a Windows-1252 "é" written by the old program) stand in the text
+// as the lone surrogates U+DC80..U+DCFF, one per byte, and the writer turns each back into its
+// byte: a line that nobody changed is written back exactly as it was read.
+constexpr char16_t kEscapedByte = 0xDC00;
+
+bool IsEscapedByte(QChar c) { return c.unicode() >= kEscapedByte + 0x80 && c.unicode() <= kEscapedByte + 0xFF; }
+
+// The length of the valid UTF-8 sequence at `at` (1 to 4), or 0 when there is none.
+qsizetype ValidSequenceAt(const unsigned char* p, qsizetype at, qsizetype n, char32_t* codePoint) {
+  const unsigned char b = p[at];
+  qsizetype length = 0;
+  char32_t c = 0;
+  char32_t smallest = 0;
+  if (b < 0x80) {
+    *codePoint = b;
+    return 1;
+  }
+  if ((b & 0xE0) == 0xC0) {
+    length = 2, c = b & 0x1Fu, smallest = 0x80;
+  } else if ((b & 0xF0) == 0xE0) {
+    length = 3, c = b & 0x0Fu, smallest = 0x800;
+  } else if ((b & 0xF8) == 0xF0) {
+    length = 4, c = b & 0x07u, smallest = 0x10000;
+  } else {
+    return 0;
+  }
+  if (at + length > n) return 0;
+  for (qsizetype k = 1; k < length; ++k) {
+    if ((p[at + k] & 0xC0) != 0x80) return 0;
+    c = (c << 6) | (p[at + k] & 0x3Fu);
+  }
+  // Overlong forms, encoded surrogates and values past Unicode are no valid UTF-8 either.
+  if (c < smallest || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+  *codePoint = c;
+  return length;
+}
+
+QString DecodeKeepingBytes(const QByteArray& bytes) {
+  QString text;
+  text.reserve(bytes.size());
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+  const qsizetype n = bytes.size();
+  for (qsizetype i = 0; i < n;) {
+    char32_t c = 0;
+    const qsizetype length = ValidSequenceAt(p, i, n, &c);
+    if (length == 0) {
+      text += QChar(static_cast<char16_t>(kEscapedByte + p[i]));
+      ++i;
+      continue;
+    }
+    if (QChar::requiresSurrogates(c)) {
+      text += QChar(QChar::highSurrogate(c));
+      text += QChar(QChar::lowSurrogate(c));
+    } else {
+      text += QChar(static_cast<char16_t>(c));
+    }
+    i += length;
+  }
+  return text;
+}
+
+QByteArray EncodeKeepingBytes(const QString& text) {
+  QByteArray bytes;
+  qsizetype run = 0;  // start of the characters not yet encoded
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const bool pairedLow = i > 0 && text.at(i - 1).isHighSurrogate();
+    if (!IsEscapedByte(text.at(i)) || pairedLow) continue;
+    bytes += QStringView(text).mid(run, i - run).toUtf8();
+    bytes += static_cast<char>(text.at(i).unicode() - kEscapedByte);
+    run = i + 1;
+  }
+  bytes += QStringView(text).mid(run).toUtf8();
+  return bytes;
+}
+}  // namespace
+
 QStringList SplitTextLines(const QByteArray& bytes) {
   // Exactly one byte-order mark is dropped, here, so that JoinTextLines can keep a second.
-  QStringDecoder decode(QStringDecoder::System, QStringDecoder::Flag::ConvertInitialBom);
-  QString text = decode(bytes);
+  QString text = DecodeKeepingBytes(bytes);
   if (text.startsWith(kByteOrderMark)) text.remove(0, 1);
   QStringList lines;
   qsizetype start = 0;
@@ -69,9 +144,9 @@ QStringList SplitTextLines(const QByteArray& bytes) {
 QByteArray JoinTextLines(const QStringList& lines) {
   QByteArray bytes;
   // A first line that starts with a byte-order mark keeps it behind the one the reader drops.
-  if (!lines.isEmpty() && lines.front().startsWith(kByteOrderMark)) bytes += QString(kByteOrderMark).toLocal8Bit();
+  if (!lines.isEmpty() && lines.front().startsWith(kByteOrderMark)) bytes += QString(kByteOrderMark).toUtf8();
   for (const QString& line : lines) {
-    bytes += line.toLocal8Bit();
+    bytes += EncodeKeepingBytes(line);
     bytes += "\r\n";
   }
   return bytes;

@@ -11,16 +11,19 @@
 std::optional<QByteArray> ReadStoredFile(const QString& path, qint64 maxBytes);
 
 // The program's one line-end rule: lines end at CR LF, a lone CR or a lone LF; a line end at the
-// very end does not start another line. Bytes are decoded in the locale's encoding; one
-// byte-order mark at the very start is no part of the first line.
+// very end does not start another line. Bytes are decoded as UTF-8 (Qt's local 8-bit encoding on
+// Linux); each byte that is no valid UTF-8 becomes the lone surrogate U+DC00 + byte, which
+// JoinTextLines writes back as that byte. One byte-order mark at the very start is no part of the
+// first line.
 QStringList SplitTextLines(const QByteArray& bytes);
-// Each line in the locale's encoding followed by CR LF; a byte-order mark goes before a first line
-// that starts with one, so that SplitTextLines gives the lines back.
+// Each line in UTF-8, its stand-ins for undecodable bytes as those bytes, followed by CR LF; a
+// byte-order mark goes before a first line that starts with one, so that SplitTextLines gives the
+// lines back.
 QByteArray JoinTextLines(const QStringList& lines);
 
 // ReadStoredFile, then SplitTextLines.
 std::optional<QStringList> ReadTextLines(const QString& path, qint64 maxBytes);
 
-// Writes each line followed by CR LF, in the locale's encoding. With atomic, the content goes to
+// Writes JoinTextLines of the lines. With atomic, the content goes to
 // a temporary file in the same folder that is renamed over the old one only once it is complete.
 bool WriteTextLines(const QString& path, const QStringList& lines, bool atomic);

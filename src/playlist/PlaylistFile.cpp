@@ -1,5 +1,7 @@
 #include "playlist/PlaylistFile.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 
 #include "app/Module1.h"
@@ -41,6 +43,29 @@ QString ReadTarget(const QString& line) {
   const std::optional<QString> path = FileUrlPath(line);
   return path && HasLineBreak(*path) ? *path : line;
 }
+
+// "C:\Music\a.mp3" and "C:/a.mp3" came from another system; no folder here completes them.
+bool HasDriveLetter(const QString& target) {
+  return target.size() >= 2 && target.at(1) == QLatin1Char(':') && target.at(0).isLetter() &&
+         target.at(0).unicode() < 0x80;
+}
+
+QString Against(const QString& folder, const QString& path) {
+  if (path.startsWith(QLatin1Char('/')) || folder.isEmpty()) return path;
+  return QDir::cleanPath(QDir(folder).filePath(path));
+}
+
+// Where the entry's file is: relative to the playlist's folder, and written with backslashes by
+// a player on another system when no file has the name as written.
+QString LocatedTarget(const QString& target, const QString& playlistFolder) {
+  if (target.contains(QLatin1String("://")) || HasDriveLetter(target)) return target;
+  const QString asWritten = Against(playlistFolder, target);
+  if (!target.contains(QLatin1Char('\\')) || QFileInfo::exists(asWritten)) return asWritten;
+  QString slashed = target;
+  slashed.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  const QString located = Against(playlistFolder, slashed);
+  return QFileInfo::exists(located) ? located : asWritten;
+}
 }  // namespace
 
 PlaylistDialect DialectForChosenFile(const QString& path) {
@@ -48,7 +73,8 @@ PlaylistDialect DialectForChosenFile(const QString& path) {
                                                                 : PlaylistDialect::M3u;
 }
 
-PlaylistFileContent ParsePlaylistLines(const QStringList& lines, PlaylistDialect dialect) {
+PlaylistFileContent ParsePlaylistLines(const QStringList& lines, PlaylistDialect dialect,
+                                       const QString& playlistFolder) {
   PlaylistFileContent content;
   for (qsizetype i = 0; i < lines.size(); ++i) {
     // A byte-order mark at the start of the file is already gone (an "#EXTM3U" behind it would
@@ -59,7 +85,7 @@ PlaylistFileContent ParsePlaylistLines(const QStringList& lines, PlaylistDialect
       ++content.entriesLeftOut;
       continue;
     }
-    const QString target = ReadTarget(line);
+    const QString target = LocatedTarget(ReadTarget(line), playlistFolder);
     content.entries.append({EntryName(target), target});
   }
   return content;
@@ -68,7 +94,7 @@ PlaylistFileContent ParsePlaylistLines(const QStringList& lines, PlaylistDialect
 std::optional<PlaylistFileContent> ReadPlaylistFile(const QString& path, PlaylistDialect dialect) {
   const std::optional<QStringList> lines = ReadTextLines(path, kLargestPlaylistFile);
   if (!lines) return std::nullopt;
-  return ParsePlaylistLines(*lines, dialect);
+  return ParsePlaylistLines(*lines, dialect, QFileInfo(path).absolutePath());
 }
 
 QStringList PlaylistFileLines(const Module1& m) {

@@ -25,11 +25,16 @@ struct PlaylistFileContent {
 };
 
 // The entries of a file's lines. A target is kept as read, except a file:// URL whose path holds a
-// line break, which is that path; its name is the part after the last separator (a URL whole), or
-// the whole target when that part is empty.
-PlaylistFileContent ParsePlaylistLines(const QStringList& lines, PlaylistDialect dialect);
+// line break, which is that path, and a relative path, which is taken against playlistFolder (the
+// playlist file's folder, as every playlist format means it; none: kept as read). A path with
+// backslashes whose file does not exist as written is tried with "/" in their place. URLs and
+// drive-letter paths stay as read. The name is the part of the target after the last separator
+// (a URL whole), or the whole target when that part is empty.
+PlaylistFileContent ParsePlaylistLines(const QStringList& lines, PlaylistDialect dialect,
+                                       const QString& playlistFolder = QString());
 
-// Reads a playlist file; nullopt when it cannot be opened. The file is closed on return.
+// Reads a playlist file, relative entries taken against its folder; nullopt when it cannot be
+// opened. The file is closed on return.
 std::optional<PlaylistFileContent> ReadPlaylistFile(const QString& path, PlaylistDialect dialect);
 
 // The lines a save writes: the targets up to the first empty slot, each so that it reads back the

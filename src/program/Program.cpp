@@ -1,5 +1,8 @@
 #include "program/Program.h"
 
+#include <QApplication>
+#include <QTimer>
+
 #include "platform/DesktopBus.h"
 #include "program/PlayerRemote.h"
 
@@ -14,11 +17,12 @@ Form1Services WithWindows(Form1Services services, OtherWindows* windows, bool ru
 }  // namespace
 
 Program::Program(Form1Services services, bool runTimers)
-    : form1_(WithWindows(std::move(services), this, runTimers,
+    : form1_(WithWindows(services, this, runTimers,
                          [this] {
                            if (desktop_) desktop_->Refresh();
                          })),
-      splash_([this] { form1_.Show(); }, runTimers) {
+      splash_([this] { OpenMainWindow(); }, runTimers),
+      onUnloaded_(std::move(services.onUnloaded)) {
   form2_.SetMainWindow(&form1_.Background());
   form2_.SetTimerRuns(runTimers);
   form4_.SetAdvancedOptions([this] { form5_.ShowModal(); });
@@ -52,4 +56,41 @@ void Program::ConnectDesktop(const QString& busAddress) {
   });
   desktop_ = std::make_unique<DesktopBus>(*remote_, busAddress);
   desktop_->Refresh();
+}
+
+void Program::OpenMainWindow() {
+  form1_.Show();
+  mainWindowOpened_ = true;
+  const QList<HandedOver> waiting = std::exchange(waiting_, {});
+  for (const HandedOver& h : waiting) OpenHandedOver(h.names, h.workingFolder);
+}
+
+void Program::OpenHandedOver(const QStringList& names, const QString& workingFolder) {
+  if (!mainWindowOpened_ || !form1_.IsLoaded()) {
+    waiting_.append({names, workingFolder});
+    return;
+  }
+  form1_.OpenCommandLine(names, workingFolder);
+  form1_.Show();
+  if (QWidget* w = form1_.Widget()) {
+    if (w->isMinimized()) w->showNormal();
+    w->activateWindow();
+  }
+}
+
+void Program::EndRun() {
+  // A modal window runs a loop of its own inside a handler; it is closed, and the rest waits until
+  // control is back in the main loop. A window that refuses to close does not keep the run alive.
+  constexpr int kLongestWait = 100;
+  if (QWidget* modal = QApplication::activeModalWidget(); modal && endAttempts_ < kLongestWait) {
+    ++endAttempts_;
+    modal->close();
+    QTimer::singleShot(0, &queued_, [this] { EndRun(); });
+    return;
+  }
+  if (form1_.IsLoaded()) {
+    form1_.Widget()->close();  // unloads it, and the run ends through onUnloaded
+    return;
+  }
+  if (onUnloaded_) onUnloaded_();
 }

@@ -1,5 +1,9 @@
 #pragma once
+#include <QList>
+#include <QObject>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "app/frmSplash.h"
@@ -26,6 +30,18 @@ class Program final : private OtherWindows {
   // Shows the splash, which opens the main window when it is done.
   void Start() { splash_.Show(); }
 
+  // A later start's names: opened as a command line of this run once the main window has
+  // finished its load, and the window comes to the front.
+  void OpenHandedOver(const QStringList& names, const QString& workingFolder);
+
+  // Ends the run as closing the main window does: open modal windows are closed first, so that
+  // the handlers waiting on them finish before the windows go. Before the main window opened,
+  // the run just ends.
+  void EndRun();
+  // The main window was opened: only then has the settings file been read, and only then may the
+  // termination write it.
+  bool MainWindowOpened() const { return mainWindowOpened_; }
+
   Form1& MainWindow() { return form1_; }
   Form2& ChangeSkinWindow() { return form2_; }
   Form4& PasswordWindow() { return form4_; }
@@ -45,6 +61,7 @@ class Program final : private OtherWindows {
   void ShowChangeSkinWindow() override;
   void ShowPasswordWindow() override;
   void ShowTipWindowModal() override;
+  void OpenMainWindow();
 
   // The main window first: the others refer to it and go before it.
   Form1 form1_;
@@ -53,6 +70,16 @@ class Program final : private OtherWindows {
   Form4 form4_;
   frmTip tip_;
   frmSplash splash_;
+
+  std::function<void()> onUnloaded_;
+  bool mainWindowOpened_ = false;
+  struct HandedOver {
+    QStringList names;
+    QString workingFolder;
+  };
+  QList<HandedOver> waiting_;  // arrived before the main window had opened
+  int endAttempts_ = 0;
+  QObject queued_;  // the context of calls queued for later, gone with the program
   // Last: they refer to the main window.
   std::unique_ptr<PlayerRemote> remote_;
   std::unique_ptr<DesktopBus> desktop_;

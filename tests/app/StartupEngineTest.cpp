@@ -9,9 +9,9 @@
 #include "playback/MpvEngine.h"
 #include "support/TestSupport.h"
 
-// Started with an argument that names no playlist, in a folder whose first media file is a WAV,
-// the real engine plays that file to its end.
-TEST(StartupEngine, TheFirstFileOfTheFolderPlaysToItsEnd) {
+// Started with the relative name of a WAV that is not the folder's first file, the real engine
+// plays that file to its end.
+TEST(StartupEngine, TheNamedFilePlaysToItsEnd) {
   QFile(QDir(TestHome()).filePath("save.vqx")).open(QIODevice::WriteOnly);
   QTemporaryDir media;
   WriteWav(media.filePath("a.wav"), 0.6);
@@ -25,12 +25,12 @@ TEST(StartupEngine, TheFirstFileOfTheFolderPlaysToItsEnd) {
   QObject::connect(&engine, &MpvEngine::stateChanged, [&](int s) { states.append(s); });
   Form1Services services;
   services.engine = &engine;
-  services.commandLine = QStringLiteral("\"song\"");
+  services.arguments = {QStringLiteral("b.wav")};
   Form1 form(services);
   form.Load();
   QDir::setCurrent(previous);
 
-  EXPECT_EQ(engine.URL(), QDir(media.path()).absoluteFilePath("a.wav"));
+  EXPECT_EQ(engine.URL(), QDir(media.path()).absoluteFilePath("b.wav"));
   EXPECT_EQ(engine.playState(), MediaEngine::Transitioning);
   ASSERT_TRUE(WaitUntil([&] { return states.contains(MediaEngine::Playing); }, 5000));
   ASSERT_TRUE(WaitUntil([&] { return engine.playState() == MediaEngine::Stopped; }, 5000));
@@ -39,6 +39,6 @@ TEST(StartupEngine, TheFirstFileOfTheFolderPlaysToItsEnd) {
   // Repeat is off and no playlist is on: nothing starts again.
   ProcessEventsFor(400);
   EXPECT_EQ(engine.playState(), MediaEngine::Stopped);
-  EXPECT_EQ(engine.URL(), QDir(media.path()).absoluteFilePath("a.wav"));
+  EXPECT_EQ(engine.URL(), QDir(media.path()).absoluteFilePath("b.wav"));
   form.Unload();
 }

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include "app/frmSplash.h"
 #include "platform/BrowserLists.h"
@@ -48,7 +49,7 @@ Form1Services HandDriven(FakeMediaEngine& engine) {
 }  // namespace
 
 TEST_F(StartupTest, FirstRunShowsTheMessageOnceAndEndsWithAnEmptyFile) {
-  LoadForm(QString(), /*emptySettingsFile=*/false);
+  LoadForm({}, /*emptySettingsFile=*/false);
   EXPECT_EQ(CapturedTexts(), QStringList{kFirstRun});
   EXPECT_EQ(CapturedMessages().front().title, "QUARVELINE Media Player");
   EXPECT_EQ(Module.settings.ThemeMode.Int(), 1);
@@ -77,10 +78,24 @@ TEST_F(StartupTest, AnEmptyFileStartsSilentlyOnDefaults) {
 TEST_F(StartupTest, SavedSettingsComeBackByteIdentical) {
   const QByteArray original = FullSettingsFile(QStringLiteral("/home/ü ser/My Pictures/Straße am Meer.jpg"));
   WriteBytes(SettingsPath(), original);
-  LoadForm(QString(), /*emptySettingsFile=*/false);
+  LoadForm({}, /*emptySettingsFile=*/false);
   EXPECT_TRUE(CapturedTexts().isEmpty());
   EXPECT_EQ(Module.settings.ScrollTitle.Int(), 0);
   EXPECT_EQ(Module.settings.SkinPaths[0], QStringLiteral("/home/ü ser/My Pictures/Straße am Meer.jpg"));
+  form->Form_Unload();
+  Form1::Form_Terminate();
+  EXPECT_EQ(ReadAll(SettingsPath()), original);
+}
+
+// The old program wrote its paths in Windows-1252: a skin path and text with an "é" (byte E9) in
+// them are written back as they were, byte for byte.
+TEST_F(StartupTest, WindowsBytesInAPathComeBackByteIdentical) {
+  QByteArray original = FullSettingsFile(QStringLiteral("/pics/PLACEHOLDER.jpg"));
+  original.replace("PLACEHOLDER", "caf\xE9");
+  original.replace("pic ( /x/ ) ", "caf\xE9 ( /pics/ ) ");
+  WriteBytes(SettingsPath(), original);
+  LoadForm({}, /*emptySettingsFile=*/false);
+  EXPECT_TRUE(CapturedTexts().isEmpty());
   form->Form_Unload();
   Form1::Form_Terminate();
   EXPECT_EQ(ReadAll(SettingsPath()), original);
@@ -91,52 +106,163 @@ TEST_F(StartupTest, AShortFileShowsTheMessageAndKeepsWhatItHad) {
   for (int i = 0; i < 50; ++i)
     bytes += (i == 0 ? " 0 " : i < 18 ? " 1 " : i == 18 ? "/pics/a.jpg" : "") + QByteArray("\r\n");
   WriteBytes(SettingsPath(), bytes);
-  LoadForm(QString(), /*emptySettingsFile=*/false);
+  LoadForm({}, /*emptySettingsFile=*/false);
   EXPECT_EQ(CapturedTexts(), QStringList{kFirstRun});
   EXPECT_EQ(Module.settings.ScrollTitle.Int(), 0);
   EXPECT_EQ(Module.settings.SkinPaths[0], "/pics/a.jpg");
   EXPECT_EQ(Module.settings.ShowTipsAtStartup.Int(), 0);
 }
 
-TEST_F(StartupTest, ANonPlaylistArgumentPlaysTheFirstFileOfTheWorkingFolder) {
-  QTemporaryDir media;
-  WriteWav(media.filePath("first.wav"), 0.1);
-  WriteWav(media.filePath("second.wav"), 0.1);
-  const QString previous = QDir::currentPath();
-  ASSERT_TRUE(QDir::setCurrent(media.path()));
-  LoadForm(QStringLiteral("\"/somewhere/else.mp3\""));
-  QDir::setCurrent(previous);
+// Runs the load sequence with `arguments` from inside `workingFolder`.
+class CommandLineTest : public StartupTest {
+ protected:
+  void LoadIn(const QString& workingFolder, const QStringList& arguments) {
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(workingFolder));
+    LoadForm(arguments);
+    QDir::setCurrent(previous);
+  }
+  QStringList Items() const {
+    QStringList texts;
+    for (int i = 0; i < form->List1->count(); ++i) texts.append(form->List1->item(i)->text());
+    return texts;
+  }
+  static QString NotFound(const QString& name) { return "The file " + name + " could not be found."; }
+
+  QTemporaryDir working;  // where the program is started, with media of its own
+  QTemporaryDir music;    // another folder
+  void SetUp() override {
+    WriteWav(working.filePath("a_first.wav"), 0.1);
+    WriteWav(music.filePath("a_tone.wav"), 0.1);
+    WriteWav(music.filePath("b_tone.wav"), 0.1);
+    WriteWav(music.filePath("c_tone.wav"), 0.1);
+  }
+};
+
+// One media file, named in any of the ways a desktop or a shell passes it, plays from the browser:
+// its folder is open, it is selected, and it is what the engine plays.
+TEST_F(CommandLineTest, ANamedMediaFilePlaysFromItsOwnFolder) {
+  struct Case {
+    const char* how;
+    QString folder;
+    QString argument;
+  };
+  const QString target = QDir(music.path()).filePath("b_tone.wav");
+  const QList<Case> cases = {
+      {"absolute, from another folder", working.path(), target},
+      {"relative to the working folder", music.path(), "b_tone.wav"},
+      {"with ./ and ..", music.path(), "./../" + QDir(music.path()).dirName() + "/b_tone.wav"},
+      {"as a file:// URL", working.path(), QUrl::fromLocalFile(target).toString()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    CapturedMessages().clear();
+    LoadIn(c.folder, {c.argument});
+    EXPECT_TRUE(CapturedTexts().isEmpty());
+    EXPECT_EQ(engine.URL(), target);
+    EXPECT_EQ(form->Dir1->Path(), music.path());
+    EXPECT_EQ(form->File1->FileName(), "b_tone.wav");
+    EXPECT_EQ(form->Label3->text(), "b_tone.wav");
+    EXPECT_EQ(Value(form->Check2), 0);
+    EXPECT_EQ(Module.PlaybackStopped, 0);
+    EXPECT_EQ(Module.PlayerShown, 1);
+    EXPECT_TRUE(engine.enabled());
+    EXPECT_TRUE(Visible(form->MediaPlayer1));
+    EXPECT_TRUE(Visible(form->Command10));
+  }
+}
+
+TEST_F(CommandLineTest, AnAudioCdTrackFileTakesTheTargetRule) {
+  WriteFileBytes(music.filePath("Track05.cda"), QByteArray(44, '\0'));
+  LoadIn(working.path(), {music.filePath("Track05.cda")});
+  EXPECT_EQ(engine.URL(), "wmpcd://0/05");
+}
+
+TEST_F(CommandLineTest, SeveralFilesFillThePlaylistInOrderAndTheFirstStarts) {
+  LoadIn(working.path(), {music.filePath("c_tone.wav"), music.filePath("a_tone.wav"),
+                          music.filePath("b_tone.wav")});
   EXPECT_TRUE(CapturedTexts().isEmpty());
-  EXPECT_EQ(engine.URL(), QDir(media.path()).absoluteFilePath("first.wav"));
-  EXPECT_TRUE(engine.enabled());
-  EXPECT_EQ(Module.PlaybackStopped, 0);
-  EXPECT_EQ(Module.PlayerShown, 1);
-  EXPECT_TRUE(Visible(form->Command5));
-  EXPECT_TRUE(Visible(form->Command10));
-  EXPECT_TRUE(Visible(form->MediaPlayer1));
-  EXPECT_EQ(form->File1->ListIndex(), 0);
+  EXPECT_EQ(Value(form->Check2), 1);
+  EXPECT_TRUE(form->List1->isEnabled());
+  EXPECT_EQ(Items(), (QStringList{"c_tone.wav", "a_tone.wav", "b_tone.wav"}));
+  EXPECT_EQ(Module.PlaylistCount, 3);
+  EXPECT_EQ(Module.PlaylistPaths[2], music.filePath("b_tone.wav"));
+  EXPECT_TRUE(engine.urlsSet.isEmpty());
+  form->Timer1_Timer();
+  EXPECT_EQ(engine.urlsSet, QStringList{music.filePath("c_tone.wav")});
 }
 
-TEST_F(StartupTest, AnUnquotedPlaylistPathIsNotTakenForAPlaylist) {
-  QTemporaryDir media;
-  WriteWav(media.filePath("a.wav"), 0.1);
-  const QString previous = QDir::currentPath();
-  ASSERT_TRUE(QDir::setCurrent(media.path()));
-  LoadForm(QStringLiteral("/music/list.pla"));
-  QDir::setCurrent(previous);
-  EXPECT_EQ(Value(form->Check2), 0);
-  EXPECT_EQ(engine.URL(), QDir(media.path()).absoluteFilePath("a.wav"));
+TEST_F(CommandLineTest, PlaylistsAndFilesTogetherGiveOneListInTheOrderNamed) {
+  WriteFileBytes(music.filePath("one.pla"), "/m/1.mp3\r\n#kept.mp3\r\n");
+  WriteFileBytes(music.filePath("TWO.M3U"), "#EXTM3U\n#EXTINF:2,Two\n/m/2.mp3\n");
+  LoadIn(working.path(), {music.filePath("one.pla"), music.filePath("a_tone.wav"), music.filePath("TWO.M3U")});
+  EXPECT_TRUE(CapturedTexts().isEmpty());
+  EXPECT_EQ(Items(), (QStringList{"1.mp3", "#kept.mp3", "a_tone.wav", "2.mp3"}));
+  EXPECT_EQ(Module.PlaylistCount, 4);
 }
 
-TEST_F(StartupTest, AnArgumentInAFolderWithoutMediaFailsWithTheMessage) {
-  QTemporaryDir empty;
-  const QString previous = QDir::currentPath();
-  ASSERT_TRUE(QDir::setCurrent(empty.path()));
-  LoadForm(QStringLiteral("\"x\""));
-  QDir::setCurrent(previous);
-  EXPECT_EQ(CapturedTexts(), QStringList{kFirstRun});
+TEST_F(CommandLineTest, OnePlaylistOfEitherKindAndAnyCaseLoads) {
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    QStringList items;
+  };
+  const QList<Case> cases = {
+      {"list.pla", "/m/a.mp3\r\n#b.mp3\r\n", {"a.mp3", "#b.mp3"}},  // .pla lists every line
+      {"LIST.PLA", "/m/a.mp3\r\n", {"a.mp3"}},
+      {"list.m3u", "#EXTM3U\n#EXTINF:1,A\n/m/a.mp3\n", {"a.mp3"}},  // .m3u skips directives
+      {"List.M3u", "/m/a.mp3\n", {"a.mp3"}},
+      {"oldpla", "/m/a.mp3\n", {"a.mp3"}},  // the old test: "pla" before the closing quote
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFileBytes(music.filePath(c.name), c.bytes);
+    LoadIn(working.path(), {music.filePath(c.name)});
+    EXPECT_TRUE(CapturedTexts().isEmpty());
+    EXPECT_EQ(Value(form->Check2), 1);
+    EXPECT_EQ(Items(), c.items);
+    EXPECT_TRUE(engine.urlsSet.isEmpty());
+  }
+}
+
+TEST_F(CommandLineTest, AMissingNameGetsItsOwnMessageAndTheOthersStillOpen) {
+  LoadIn(working.path(), {"nothing.mp3", music.filePath("a_tone.wav"), "/no/list.pla", music.filePath("b_tone.wav")});
+  EXPECT_EQ(CapturedTexts(), (QStringList{NotFound("nothing.mp3"), NotFound("/no/list.pla")}));
+  EXPECT_EQ(Items(), (QStringList{"a_tone.wav", "b_tone.wav"}));
+}
+
+TEST_F(CommandLineTest, OnlyMissingNamesPlayNothingAndShowNoFirstRunMessage) {
+  LoadIn(working.path(), {"x"});
+  EXPECT_EQ(CapturedTexts(), QStringList{NotFound("x")});
   EXPECT_TRUE(engine.urlsSet.isEmpty());
   EXPECT_EQ(Module.PlaybackStopped, -1);
+}
+
+TEST_F(CommandLineTest, AFolderIsOpenedInTheBrowserAndNothingPlays) {
+  LoadIn(working.path(), {music.path()});
+  EXPECT_TRUE(CapturedTexts().isEmpty());
+  EXPECT_EQ(form->Dir1->Path(), music.path());
+  EXPECT_EQ(form->File1->ListCount(), 3);
+  EXPECT_TRUE(engine.urlsSet.isEmpty());
+}
+
+// A second start hands over its names: they wait for the main window's load, then open as its
+// own command line; a new list replaces what played and starts from its first entry.
+TEST_F(CommandLineTest, HandedOverNamesWaitForTheMainWindowThenOpen) {
+  QFile(SettingsPath()).open(QIODevice::WriteOnly);
+  program->Splash().Load();
+  program->OpenHandedOver({"b_tone.wav"}, music.path());
+  EXPECT_TRUE(engine.urlsSet.isEmpty());
+  for (int i = 0; i < 26; ++i) program->Splash().Timer1_Timer();
+  ASSERT_TRUE(program->MainWindowOpened());
+  EXPECT_EQ(engine.urlsSet, QStringList{music.filePath("b_tone.wav")});
+
+  engine.state = MediaEngine::Playing;
+  program->OpenHandedOver({"a_tone.wav", "c_tone.wav"}, music.path());
+  EXPECT_EQ(engine.stopCalls, 1);
+  EXPECT_EQ(Items(), (QStringList{"a_tone.wav", "c_tone.wav"}));
+  form->Timer1_Timer();
+  EXPECT_EQ(engine.urlsSet.last(), music.filePath("a_tone.wav"));
 }
 
 TEST_F(StartupTest, TerminationWritesTheFileOnlyWithSaveSettings) {

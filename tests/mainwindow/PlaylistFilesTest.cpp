@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include "dialogs/ClsComDlg.h"
 #include "platform/Controls.h"
 #include "platform/Widgets.h"
@@ -144,7 +146,8 @@ TEST_F(PlaylistFilesTest, LoadReplacesTheListAndLeavesThePlaceAndWhatPlays) {
   replies = {Write(QStringLiteral("new.pla"), "/new/x.mp3\r\n\r\n#hash.mp3\r\n/new/z y.ogg\r\n")};
   form->Command18_Click();
 
-  EXPECT_EQ(Paths(), (QStringList{QStringLiteral("/new/x.mp3"), QStringLiteral("#hash.mp3"),
+  // "#hash.mp3" is a relative entry of the .pla dialect: it names a file beside the playlist.
+  EXPECT_EQ(Paths(), (QStringList{QStringLiteral("/new/x.mp3"), dir.filePath(QStringLiteral("#hash.mp3")),
                                   QStringLiteral("/new/z y.ogg")}));
   EXPECT_EQ(Items(), (QStringList{QStringLiteral("x.mp3"), QStringLiteral("#hash.mp3"),
                                   QStringLiteral("z y.ogg")}));
@@ -175,7 +178,7 @@ TEST_F(PlaylistFilesTest, TheDialectFollowsTheExactCaseOfTheName) {
   EXPECT_EQ(Paths(), QStringList{QStringLiteral("/music/1.mp3")});
   replies = {Write(QStringLiteral("list.pla"), bytes)};
   form->Command18_Click();
-  EXPECT_EQ(Paths(), (QStringList{QStringLiteral("#EXTM3U"), QStringLiteral("/music/1.mp3")}));
+  EXPECT_EQ(Paths(), (QStringList{dir.filePath(QStringLiteral("#EXTM3U")), QStringLiteral("/music/1.mp3")}));
   ExpectConsistent();
 }
 
@@ -246,10 +249,10 @@ TEST_F(PlaylistFilesTest, APlaceBehindTheNewListStartsNothingUnlessRepeatWraps) 
   EXPECT_EQ(engine.urlsSet, QStringList{QStringLiteral("/m/0.mp3")});
 }
 
-TEST_F(PlaylistFilesTest, AQuotedCommandLinePlaylistLoadsAndStartsOnTheFirstTick) {
+TEST_F(PlaylistFilesTest, ACommandLinePlaylistLoadsAndStartsOnTheFirstTick) {
   const QString path =
       Write(QStringLiteral("list.pla"), "/m/first.mp3\r\n#second.mp3\r\n\r\n/m/third.mp3");
-  LoadForm("\"" + path + "\"");
+  LoadForm({path});
   EXPECT_TRUE(CapturedTexts().isEmpty());
   EXPECT_EQ(Value(form->Check2), 1);
   EXPECT_TRUE(form->List1->isEnabled());
@@ -263,17 +266,43 @@ TEST_F(PlaylistFilesTest, AQuotedCommandLinePlaylistLoadsAndStartsOnTheFirstTick
   EXPECT_EQ(form->List1->ListIndex(), 0);
 }
 
-TEST_F(PlaylistFilesTest, AMissingCommandLinePlaylistShowsTheFirstRunMessage) {
-  LoadForm("\"" + dir.filePath(QStringLiteral("missing.pla")) + "\"");
-  EXPECT_EQ(CapturedTexts(), QStringList{kFirstRun});
+TEST_F(PlaylistFilesTest, AMissingCommandLinePlaylistIsNamedInItsOwnMessage) {
+  const QString missing = dir.filePath(QStringLiteral("missing.pla"));
+  LoadForm({missing});
+  EXPECT_EQ(CapturedTexts(), QStringList{"The file " + missing + " could not be found."});
   EXPECT_EQ(Module.PlaylistCount, 0);
   ExpectConsistent();
+}
+
+// The playlist's own folder, not the working one, completes its relative entries; one written with
+// backslashes on another system plays too.
+TEST_F(PlaylistFilesTest, RelativeEntriesPlayFromThePlaylistsFolder) {
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub dir")));
+  WriteWav(dir.filePath(QStringLiteral("a_tone.wav")), 0.1);
+  WriteWav(dir.filePath(QStringLiteral("sub dir/rel one.wav")), 0.1);
+  const QString list = Write(QStringLiteral("rel.m3u"), "#EXTM3U\r\na_tone.wav\r\nsub dir\\rel one.wav\r\n");
+  ASSERT_NE(QDir::currentPath(), dir.path());
+  LoadForm({list});
+  EXPECT_EQ(Items(), (QStringList{QStringLiteral("a_tone.wav"), QStringLiteral("rel one.wav")}));
+  EXPECT_EQ(Paths(), (QStringList{dir.filePath(QStringLiteral("a_tone.wav")),
+                                  dir.filePath(QStringLiteral("sub dir/rel one.wav"))}));
+  Tick();
+  EXPECT_EQ(engine.urlsSet, QStringList{dir.filePath(QStringLiteral("a_tone.wav"))});
+}
+
+TEST_F(PlaylistFilesTest, ACommandLinePlaylistThatCannotBeReadEndsTheLoadWithTheFirstRunMessage) {
+  // A pipe has a name but no end: the reader refuses it rather than wait.
+  const QString pipe = dir.filePath(QStringLiteral("pipe.pla"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  LoadForm({pipe});
+  EXPECT_EQ(CapturedTexts(), QStringList{kFirstRun});
+  EXPECT_EQ(Module.PlaylistCount, 0);
 }
 
 TEST_F(PlaylistFilesTest, ALongCommandLinePlaylistKeepsFiftyEntriesAndSaysSoOnce) {
   QByteArray bytes;
   for (int i = 0; i < 51; ++i) bytes += QStringLiteral("/music/%1.mp3\n").arg(i).toUtf8();
-  LoadForm("\"" + Write(QStringLiteral("long.pla"), bytes) + "\"");
+  LoadForm({Write(QStringLiteral("long.pla"), bytes)});
   EXPECT_EQ(CapturedTexts(), QStringList{kFull});
   EXPECT_EQ(Module.PlaylistCount, 50);
   ExpectConsistent();

@@ -205,7 +205,7 @@ TEST_F(TipAtStartupTest, TheTipShowsModallyBeforeTheMainWindow) {
     text = tip.lblTipText->text();
     tip.cmdOK->click();
   });
-  LoadForm(QString(), /*emptySettingsFile=*/false);
+  LoadForm({}, /*emptySettingsFile=*/false);
   EXPECT_TRUE(tipShown);
   EXPECT_TRUE(mainHidden);
   EXPECT_EQ(text, QStringLiteral("first tip"));

@@ -57,6 +57,43 @@ TEST(TextFile, WritesCrLfAndRoundTripsNonAscii) {
   }
 }
 
+// Lines that are no valid UTF-8 come back byte for byte from a read and a write; valid ones read as
+// their text.
+TEST(TextFile, BytesThatAreNoUtf8SurviveAReadAndAWrite) {
+  struct Case {
+    const char* what;
+    QByteArray line;
+    QString text;  // what a valid line reads as; empty when only the round trip counts
+  };
+  const QList<Case> cases = {
+      {"Windows-1252 e acute", "/pics/caf\xE9.jpg", {}},
+      {"a byte that starts no sequence", "\xFF\xFE\x80", {}},
+      {"a sequence cut short", "a\xC3", {}},
+      {"a sequence cut by the line end", "\xE2\x82", {}},
+      {"an overlong slash", "\xC0\xAF", {}},
+      {"an encoded surrogate", "\xED\xA0\x80", {}},
+      {"past Unicode", "\xF4\x90\x80\x80", {}},
+      {"valid UTF-8 beside bad bytes", "Stra\xC3\x9F""e \xE9 \xF0\x9F\x8E\xB5", {}},
+      {"valid two-byte", "Stra\xC3\x9F""e", QStringLiteral("Straße")},
+      {"valid four-byte", "\xF0\x9F\x8E\xB5", QString::fromUtf8("\xF0\x9F\x8E\xB5")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QByteArray file = "first\r\n" + c.line + "\r\nlast\r\n";
+    const QStringList lines = SplitTextLines(file);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[2], "last");
+    if (!c.text.isEmpty()) {
+      EXPECT_EQ(lines[1], c.text);
+    }
+    EXPECT_EQ(JoinTextLines(lines), file);
+  }
+  // A changed line is written in UTF-8, the bytes of the old program's "é" kept where they stood.
+  QStringList lines = SplitTextLines("caf\xE9\r\n");
+  lines[0] += QStringLiteral(" – neu");
+  EXPECT_EQ(JoinTextLines(lines), QByteArray("caf\xE9 \xE2\x80\x93 neu\r\n"));
+}
+
 TEST(TextFile, ASpecialOrOversizedFileIsAFailedReadThatNeitherBlocksNorFillsMemory) {
   const QString path = QDir(TestHome()).filePath(QStringLiteral("special"));
   for (const SpecialFileCase& c : kSpecialFiles) {

@@ -30,6 +30,17 @@ class PlaylistFileOnDisk : public testing::Test {
     return path;
   }
   static QByteArray Bytes(const QString& path) { return ReadFileBytes(path); }
+  // What a target written into a playlist in `dir` reads back as: a relative one (here, one that
+  // starts with a byte-order mark) is taken against the playlist's folder.
+  QString Located(const QString& target) const {
+    if (target.startsWith('/') || target.contains("://")) return target;
+    return QDir::cleanPath(dir.path() + '/' + target);
+  }
+  QStringList Located(const QStringList& targets) const {
+    QStringList located;
+    for (const QString& t : targets) located.append(Located(t));
+    return located;
+  }
   void Fill(const QStringList& targets) {
     for (int i = 0; i < targets.size(); ++i) Module.PlaylistPaths[i] = targets[i];
     Module.PlaylistCount = static_cast<int>(targets.size());
@@ -124,7 +135,7 @@ TEST_F(PlaylistFileOnDisk, ReadsEveryLineEnd) {
 TEST_F(PlaylistFileOnDisk, AByteOrderMarkIsNoPartOfTheFirstLineButOfAnyOther) {
   const QString m3u = Write(QStringLiteral("bom.m3u"), "\xef\xbb\xbf#EXTM3U\r\n/a/1.mp3\r\n\xef\xbb\xbf/a/2.mp3\r\n");
   EXPECT_EQ(Targets(ReadPlaylistFile(m3u, PlaylistDialect::M3u).value()),
-            (QStringList{QStringLiteral("/a/1.mp3"), QChar(0xFEFF) + QStringLiteral("/a/2.mp3")}));
+            (QStringList{QStringLiteral("/a/1.mp3"), Located(QChar(0xFEFF) + QStringLiteral("/a/2.mp3"))}));
   const QString pla = Write(QStringLiteral("bom.pla"), "\xef\xbb\xbf/a/0.mp3\r\n");
   EXPECT_EQ(Targets(ReadPlaylistFile(pla, PlaylistDialect::Pla).value()), QStringList{QStringLiteral("/a/0.mp3")});
 }
@@ -194,7 +205,7 @@ TEST_F(PlaylistFileOnDisk, AFailedWriteKeepsTheEarlierContent) {
   EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("taken.pla"))).isDir());
 }
 
-TEST_F(PlaylistFileOnDisk, WrittenListsReadBackUnchanged) {
+TEST_F(PlaylistFileOnDisk, WrittenListsReadBackUnchangedButForRelativeEntries) {
   const QStringList targets = {QStringLiteral("/música/çà/ü.mp3"), QStringLiteral("/a/#1.mp3"),
                                QStringLiteral("relative.wav")};
   Fill(targets);
@@ -202,7 +213,7 @@ TEST_F(PlaylistFileOnDisk, WrittenListsReadBackUnchanged) {
   ASSERT_TRUE(WritePlaylistFile(path, Module));
   const std::optional<PlaylistFileContent> content = ReadPlaylistFile(path, PlaylistDialect::Pla);
   ASSERT_TRUE(content);
-  EXPECT_EQ(Targets(*content), targets);
+  EXPECT_EQ(Targets(*content), (QStringList{targets[0], targets[1], dir.filePath("relative.wav")}));
 }
 
 TEST_F(PlaylistFileOnDisk, ListsThatNoPlainLineCanHoldReadBackUnchangedInEveryDialect) {
@@ -232,7 +243,7 @@ TEST_F(PlaylistFileOnDisk, ListsThatNoPlainLineCanHoldReadBackUnchangedInEveryDi
       EXPECT_EQ(Bytes(path).count("\r\n"), c.targets.size()) << "one line per entry";
       const std::optional<PlaylistFileContent> content = ReadPlaylistFile(path, d);
       ASSERT_TRUE(content);
-      EXPECT_EQ(Targets(*content), c.targets);
+      EXPECT_EQ(Targets(*content), Located(c.targets));
       QStringList names;
       for (const PlaylistFile& e : entries) names.append(e.name);
       EXPECT_EQ(Names(*content), names);
@@ -276,5 +287,60 @@ TEST(PlaylistReplace, NeverWritesBeyondTheArrays) {
   EXPECT_EQ(Module.PlaylistPaths[49], QStringLiteral("/t/49"));
   EXPECT_TRUE(Module.PlaylistPaths[50].isEmpty());
   EXPECT_TRUE(Module.PlaylistNames[50].isEmpty());
+}
+}  // namespace
+
+namespace {
+// A playlist in a folder of its own, read from a working folder elsewhere: every relative entry
+// names a file beside the playlist, whatever the slashes.
+TEST(PlaylistFileEntries, RelativeEntriesAreTakenAgainstThePlaylistsFolder) {
+  QTemporaryDir root;
+  const QString lists = QDir(root.path()).filePath("lists");
+  ASSERT_TRUE(QDir().mkpath(QDir(lists).filePath("sub dir")));
+  for (const QString& f : {lists + "/a_tone.wav", lists + "/sub dir/rel one.wav", root.path() + "/up.wav",
+                           lists + "/odd\\name.wav"})
+    WriteFileBytes(f, "RIFF");
+  ASSERT_NE(QDir::currentPath(), lists);
+
+  struct Case {
+    QString line;
+    QString target;
+    QString name;
+  };
+  const QString a = lists + "/a_tone.wav";
+  const QString rel = lists + "/sub dir/rel one.wav";
+  const QList<Case> cases = {
+      {"a_tone.wav", a, "a_tone.wav"},
+      {"./a_tone.wav", a, "a_tone.wav"},
+      {"sub dir/../a_tone.wav", a, "a_tone.wav"},
+      {"../up.wav", root.path() + "/up.wav", "up.wav"},
+      {"sub dir/rel one.wav", rel, "rel one.wav"},
+      {"sub dir\\rel one.wav", rel, "rel one.wav"},                  // written on another system
+      {".\\sub dir\\rel one.wav", rel, "rel one.wav"},
+      {root.path() + "\\lists\\a_tone.wav", a, "a_tone.wav"},        // absolute, with backslashes
+      {"odd\\name.wav", lists + "/odd\\name.wav", "odd\\name.wav"},  // a file of that very name
+      {"gone\\x.wav", lists + "/gone\\x.wav", "gone\\x.wav"},        // nothing either way: as written
+      {a, a, "a_tone.wav"},
+      {"/nowhere/b.mp3", "/nowhere/b.mp3", "b.mp3"},
+      {"http://example.invalid/live.mp3", "http://example.invalid/live.mp3", "http://example.invalid/live.mp3"},
+      {"file:///music/a.mp3", "file:///music/a.mp3", "file:///music/a.mp3"},
+      {"wmpcd://0/05", "wmpcd://0/05", "wmpcd://0/05"},
+      {"C:\\Music\\song.mp3", "C:\\Music\\song.mp3", "C:\\Music\\song.mp3"},
+  };
+  QByteArray file;
+  for (const Case& c : cases) file += c.line.toUtf8() + "\r\n";
+  for (const char* name : {"list.m3u", "list.pla"}) {
+    SCOPED_TRACE(name);
+    const QString path = QDir(lists).filePath(name);
+    WriteFileBytes(path, file);
+    const std::optional<PlaylistFileContent> content = ReadPlaylistFile(path, DialectForChosenFile(path));
+    ASSERT_TRUE(content);
+    ASSERT_EQ(content->entries.size(), cases.size());
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+      SCOPED_TRACE(cases[i].line.toStdString());
+      EXPECT_EQ(content->entries[i].target, cases[i].target);
+      EXPECT_EQ(content->entries[i].name, cases[i].name);
+    }
+  }
 }
 }  // namespace

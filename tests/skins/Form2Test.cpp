@@ -784,7 +784,7 @@ TEST_F(Form2Test, TheStartUpPassDerivesTheSkinSettings) {
   s.SkinDisplayMode = 2;
   s.SkinDisplayModeCopy.reset();
   ASSERT_TRUE(WriteSettingsFile());
-  LoadForm(QString(), /*emptySettingsFile=*/false);
+  LoadForm({}, /*emptySettingsFile=*/false);
   EXPECT_TRUE(CapturedTexts().isEmpty());
   EXPECT_EQ(Module.settings.SkinIntervalTicks, 6000);
   ASSERT_TRUE(Module.settings.SkinDisplayModeCopy.has_value());
@@ -793,7 +793,7 @@ TEST_F(Form2Test, TheStartUpPassDerivesTheSkinSettings) {
 }
 
 TEST_F(Form2Test, ClosingTheMainWindowLoadsAndUnloadsTheSkinWindow) {
-  LoadForm(QString(), /*emptySettingsFile=*/false);  // first run: the pass did not happen
+  LoadForm({}, /*emptySettingsFile=*/false);  // first run: the pass did not happen
   ASSERT_EQ(CapturedTexts().size(), 1);
   ASSERT_FALSE(Module.settings.SkinDisplayModeCopy.has_value());
   form->Form_Unload();

@@ -55,31 +55,31 @@ inline Names ControlNames(const Form1& f, bool visibleOnly) {
 // an empty save.vqx avoids it).
 class Form1Test : public testing::Test {
  protected:
-  Form1Test() { MakeProgram(QString()); }
+  Form1Test() { MakeProgram({}); }
   void TearDown() override {
     form = nullptr;
     program.reset();
     ProcessEventsFor(0);
   }
 
-  void MakeProgram(const QString& commandLine) {
+  void MakeProgram(const QStringList& arguments) {
     form = nullptr;
     program.reset();
     Form1Services services;
     services.engine = &engine;
-    services.commandLine = commandLine;
+    services.arguments = arguments;
     program = std::make_unique<Program>(services, /*runTimers=*/false);
     form = &program->MainWindow();
   }
 
   // Loads the window without showing it, after writing an empty settings file so that the load
   // sequence runs to its end silently.
-  void LoadForm(const QString& commandLine = QString(), bool emptySettingsFile = true) {
+  void LoadForm(const QStringList& arguments = {}, bool emptySettingsFile = true) {
     if (emptySettingsFile) {
       QFile f(QDir(TestHome()).filePath(QStringLiteral("save.vqx")));
       f.open(QIODevice::WriteOnly);
     }
-    if (!commandLine.isEmpty()) MakeProgram(commandLine);
+    if (!arguments.isEmpty()) MakeProgram(arguments);
     form->Load();
   }
 

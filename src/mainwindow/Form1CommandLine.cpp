@@ -1,0 +1,109 @@
+// What the command line names, at start-up and when a second start hands its arguments over.
+#include <QCheckBox>
+#include <QFileInfo>
+
+#include "app/CommandLine.h"
+#include "app/Module1.h"
+#include "mainwindow/Form1.h"
+#include "platform/BrowserLists.h"
+#include "platform/Controls.h"
+#include "platform/MessageBox.h"
+#include "platform/Widgets.h"
+#include "playback/MediaEngine.h"
+#include "playback/TargetRule.h"
+#include "playlist/Playlist.h"
+#include "playlist/PlaylistFile.h"
+
+namespace {
+const QString kFirstRunMessage = QStringLiteral("Application is starting for the first time.");
+
+// An .m3u file keeps its directives out of the list; a .pla file named at start-up lists every
+// line that is not empty.
+PlaylistDialect CommandLinePlaylistDialect(const QString& path) {
+  return IsM3uName(path) ? PlaylistDialect::M3u : PlaylistDialect::CommandLine;
+}
+
+void Append(PlaylistFileContent& into, const PlaylistFile& entry) {
+  if (into.entries.size() < kPlaylistCapacity)
+    into.entries.append(entry);
+  else
+    ++into.entriesLeftOut;
+}
+}  // namespace
+
+bool Form1::OpenCommandLine(const QStringList& names, const QString& workingFolder) {
+  QList<NamedFile> present;
+  for (const NamedFile& file : FindNamedFiles(names, workingFolder)) {
+    if (file.kind == NamedFile::Kind::Missing)
+      MsgBox(NotFoundMessage(file.given));
+    else
+      present.append(file);
+  }
+  if (present.isEmpty()) return true;
+
+  if (present.size() == 1) {
+    const NamedFile& only = present.front();
+    switch (only.kind) {
+      case NamedFile::Kind::Folder:
+        Dir1->SetPath(only.path);
+        return true;
+      case NamedFile::Kind::Media:
+        PlayDroppedFile(only.path);  // as a file dropped on the window: from the browser
+        return true;
+      case NamedFile::Kind::Playlist:
+        SetValue(Check2, 1);
+        List1->setEnabled(true);
+        List1->clear();
+        if (!LoadCommandLinePlaylist(only.path)) {
+          MsgBox(kFirstRunMessage);
+          return false;
+        }
+        PlayFromTheTop();
+        return true;
+      case NamedFile::Kind::Missing:
+        break;
+    }
+    return true;
+  }
+
+  // Several names: every media file and every playlist's entries, in the order named.
+  PlaylistFileContent content;
+  for (const NamedFile& file : present) {
+    if (file.kind == NamedFile::Kind::Media) {
+      const QFileInfo info(file.path);
+      Append(content, {info.fileName(), TargetFor(info.path(), info.fileName())});
+    } else if (file.kind == NamedFile::Kind::Playlist) {
+      const std::optional<PlaylistFileContent> read =
+          ReadPlaylistFile(file.path, CommandLinePlaylistDialect(file.path));
+      if (!read) continue;  // as a playlist that cannot be loaded: silently
+      for (const PlaylistFile& entry : read->entries) Append(content, entry);
+      content.entriesLeftOut += read->entriesLeftOut;
+    }
+  }
+  SetValue(Check2, 1);
+  List1->setEnabled(true);
+  ShowReadPlaylist(content);
+  PlayFromTheTop();
+  return true;
+}
+
+bool Form1::LoadCommandLinePlaylist(const QString& path) {
+  const std::optional<PlaylistFileContent> content =
+      ReadPlaylistFile(path, CommandLinePlaylistDialect(path));
+  if (!content) return false;
+  ShowReadPlaylist(*content);
+  return true;
+}
+
+void Form1::PlayFromTheTop() {
+  // A second start hands over a new list while another may play: the tick starts entry 0 of it
+  // once the engine is idle, as it does for the list named at start-up.
+  Module.PlaylistNext = 0;
+  Module.PlaylistCurrent = 0;
+  Module.PlaylistAdvanceArmed = 1;
+  Module.PlaybackStopped = 0;
+  ResetShufflePass(Module);
+  RelabelList();
+  Engine().setEnabled(true);
+  if (Engine().playState() != MediaEngine::Undefined) Engine().stop();
+}

@@ -1,0 +1,268 @@
+// The real program, started as a process as a desktop or a shell starts it: offscreen, with a
+// program folder and a runtime folder of its own.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+#include <memory>
+
+#include <csignal>
+
+#include "support/TestSupport.h"
+
+namespace {
+constexpr int kStartMs = 30000;  // the sanitised build starts slowly on a busy machine
+
+QString SettingsPath() { return QDir(TestHome()).filePath(QStringLiteral("save.vqx")); }
+
+// The targets of the process's open descriptors.
+QStringList OpenFiles(qint64 pid) {
+  QStringList targets;
+  const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+  for (const QFileInfo& fd : fds.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
+    targets.append(fd.symLinkTarget());
+  return targets;
+}
+
+bool Sleep(int ms) {
+  QThread::msleep(static_cast<unsigned long>(ms));
+  return true;
+}
+
+bool PollUntil(const std::function<bool()>& condition, int timeoutMs) {
+  QElapsedTimer clock;
+  clock.start();
+  for (;;) {
+    QCoreApplication::processEvents();  // a QProcess learns of its child's end here
+    if (condition()) return true;
+    if (clock.elapsed() > timeoutMs) return false;
+    Sleep(20);
+  }
+  return true;
+}
+
+// A settings file as a run with SaveSettings 1 writes it, with the lines given replaced
+// (1-based line number, text).
+QByteArray SettingsFile(const QList<std::pair<int, QByteArray>>& changed) {
+  QList<QByteArray> lines = {" 1 ", " 1 ", " 4 ", "9869050", " 1 ", " 0 ", " 0 ", " 0 ", " 0 ",
+                             " 1 ", " 13172660 ", " 1 ", " 300 ", " 0 ", " 1 ", " 0 ", " 0 ", " 1 "};
+  for (int i = 0; i < 160; ++i) lines.append(QByteArray());
+  lines.append(" 0 ");
+  for (const auto& [line, text] : changed) lines[line - 1] = text;
+  QByteArray bytes;
+  for (const QByteArray& l : lines) bytes += l + "\r\n";
+  return bytes;
+}
+
+QList<QByteArray> Lines(const QByteArray& bytes) { return bytes.split('\n'); }
+
+class ProgramProcessTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(runtime.isValid());
+    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+  void TearDown() override {
+    for (auto& p : players) {
+      if (p->state() == QProcess::NotRunning) continue;
+      p->kill();
+      p->waitForFinished(10000);
+    }
+  }
+
+  QProcessEnvironment Environment() const {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QUARVELINE_HOME"), TestHome());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    // libmpv's SDL audio output leaves a few bytes behind: no leak of ours.
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    return env;
+  }
+
+  QProcess& Start(const QStringList& arguments, const QString& folder = QString()) {
+    players.push_back(std::make_unique<QProcess>());
+    QProcess& p = *players.back();
+    p.setProcessEnvironment(Environment());
+    p.setWorkingDirectory(folder.isEmpty() ? working.path() : folder);
+    // Into a file: a pipe that nobody reads would stall a chatty child.
+    p.setStandardOutputFile(Log(players.size()));
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(QUARVELINE_EXECUTABLE), arguments);
+    EXPECT_TRUE(p.waitForStarted(kStartMs));
+    return p;
+  }
+
+  // Waits until the process has `path` open, as the engine does while it plays it.
+  static bool Opens(const QProcess& p, const QString& path, int timeoutMs = kStartMs) {
+    return PollUntil([&] { return p.state() != QProcess::NotRunning && OpenFiles(p.processId()).contains(path); },
+                     timeoutMs);
+  }
+
+  QString Log(size_t player) const { return logs.filePath(QStringLiteral("player%1.log").arg(player)); }
+  std::string Logs() const {
+    std::string all;
+    for (size_t i = 1; i <= players.size(); ++i) all += ReadFileBytes(Log(i)).toStdString();
+    return all;
+  }
+
+  // Ends the process as a log-out does and waits for it.
+  void Terminate(QProcess& p) const {
+    ASSERT_EQ(::kill(static_cast<pid_t>(p.processId()), SIGTERM), 0);
+    ASSERT_TRUE(p.waitForFinished(kStartMs)) << Logs();
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0) << Logs();
+  }
+
+  bool Listening() const {
+    return !QDir(runtime.path()).entryList({QStringLiteral("quarveline-*")}, QDir::System).filter(QRegularExpression("[0-9a-f]$")).isEmpty();
+  }
+
+  QTemporaryDir runtime;  // the user's runtime folder, where the running copy listens
+  QTemporaryDir working;  // where the program is started, with a media file of its own
+  QTemporaryDir music;    // another folder
+  QTemporaryDir logs;
+  std::vector<std::unique_ptr<QProcess>> players;
+};
+
+TEST_F(ProgramProcessTest, HelpAndVersionPrintAndExitWithoutADisplay) {
+  for (const char* option : {"--version", "--help"}) {
+    SCOPED_TRACE(option);
+    QProcess p;
+    QProcessEnvironment env = Environment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) env.remove(QString::fromLatin1(name));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(QUARVELINE_EXECUTABLE), {QString::fromLatin1(option)});
+    ASSERT_TRUE(p.waitForFinished(kStartMs));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+    const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    EXPECT_TRUE(out.contains(std::string(option) == "--version" ? "4.0.0" : "--version")) << out.toStdString();
+  }
+  EXPECT_FALSE(QFile::exists(SettingsPath()));  // no run, so no settings written
+}
+
+TEST_F(ProgramProcessTest, ANamedMp3InAnotherFolderIsWhatTheEnginePlays) {
+  WriteFileBytes(SettingsPath(), {});
+  WriteWav(working.filePath("a_first.wav"), 2);
+  const QString mp3 = music.filePath("b_tone.mp3");
+  ASSERT_EQ(QProcess::execute("ffmpeg", {"-loglevel", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=3",
+                                         "-ac", "1", "-ar", "22050", mp3}),
+            0);
+  QProcess& p = Start({mp3});
+  EXPECT_TRUE(Opens(p, mp3));
+  EXPECT_FALSE(OpenFiles(p.processId()).contains(working.filePath("a_first.wav")));
+  Terminate(p);
+}
+
+TEST_F(ProgramProcessTest, ThreeNamedFilesPlayInTheOrderNamed) {
+  WriteFileBytes(SettingsPath(), {});
+  const QStringList files = {music.filePath("c.wav"), music.filePath("a.wav"), music.filePath("b.wav")};
+  for (const QString& f : files) WriteWav(f, 1.0);
+  QProcess& p = Start(files);
+  QStringList seen;  // the files in the order the engine first opened them
+  PollUntil(
+      [&] {
+        for (const QString& f : OpenFiles(p.processId()))
+          if (files.contains(f) && !seen.contains(f)) seen.append(f);
+        return seen.size() == files.size() || p.state() == QProcess::NotRunning;
+      },
+      kStartMs);
+  EXPECT_EQ(seen, files);
+  Terminate(p);
+}
+
+TEST_F(ProgramProcessTest, ASecondStartHandsItsFileToTheFirstAndExits) {
+  WriteFileBytes(SettingsPath(), {});
+  const QString wav = music.filePath("handed.wav");
+  WriteWav(wav, 3);
+  QProcess& first = Start({});
+  ASSERT_TRUE(PollUntil([&] { return Listening(); }, kStartMs));
+  QProcess& second = Start({QStringLiteral("handed.wav")}, music.path());  // relative to its own folder
+  ASSERT_TRUE(second.waitForFinished(kStartMs));
+  EXPECT_EQ(second.exitCode(), 0);
+  EXPECT_TRUE(Opens(first, wav));
+  EXPECT_EQ(first.state(), QProcess::Running);
+  Terminate(first);
+}
+
+TEST_F(ProgramProcessTest, StartsAtTheSameMomentEndWithOneCopy) {
+  WriteFileBytes(SettingsPath(), {});
+  QList<QProcess*> started;
+  for (int i = 0; i < 3; ++i) started.append(&Start({}));
+  // The later ones hand over (nothing) and end; one goes on.
+  ASSERT_TRUE(PollUntil(
+      [&] { return std::count_if(started.begin(), started.end(), [](QProcess* p) { return p->state() == QProcess::NotRunning; }) == 2; },
+      kStartMs));
+  Sleep(500);
+  QProcess* running = nullptr;
+  for (QProcess* p : started) {
+    if (p->state() == QProcess::Running)
+      running = p;
+    else
+      EXPECT_EQ(p->exitCode(), 0);
+  }
+  ASSERT_NE(running, nullptr);
+  Terminate(*running);
+}
+
+TEST_F(ProgramProcessTest, ASocketLeftByACrashedCopyDoesNotStopTheNextStart) {
+  WriteFileBytes(SettingsPath(), {});
+  QProcess& crashed = Start({});
+  ASSERT_TRUE(PollUntil([&] { return Listening(); }, kStartMs));
+  crashed.kill();  // SIGKILL: the socket file stays behind
+  ASSERT_TRUE(crashed.waitForFinished(kStartMs));
+  ASSERT_TRUE(Listening());
+  const QString wav = music.filePath("next.wav");
+  WriteWav(wav, 3);
+  QProcess& next = Start({wav});
+  EXPECT_TRUE(Opens(next, wav));
+  Terminate(next);
+}
+
+// Automatic skin change every 5 s, due at the first tick: the change happens during the run, and
+// SIGTERM must write it as closing the window does.
+TEST_F(ProgramProcessTest, SigtermWritesTheSettingsOfTheRun) {
+  QImage picture(8, 8, QImage::Format_RGB32);
+  picture.fill(Qt::darkGreen);
+  ASSERT_TRUE(picture.save(music.filePath("one.bmp")));
+  ASSERT_TRUE(picture.save(music.filePath("two.bmp")));
+  WriteFileBytes(SettingsPath(), SettingsFile({{8, " 1 "},    // AutoChangeSkin
+                                               {10, " 0 "},   // every 5 s
+                                               {13, " 50 "},
+                                               {14, " 60 "},  // the change is due
+                                               {17, " 2 "},
+                                               {19, music.filePath("one.bmp").toUtf8()},
+                                               {20, music.filePath("two.bmp").toUtf8()},
+                                               {99, "one"},
+                                               {100, "two"}}));
+  const QString wav = music.filePath("playing.wav");
+  WriteWav(wav, 5);
+  QProcess& p = Start({wav});
+  ASSERT_TRUE(Opens(p, wav));  // the load sequence has run to its end
+  Sleep(1000);                 // several ticks
+  Terminate(p);
+  const QList<QByteArray> lines = Lines(ReadFileBytes(SettingsPath()));
+  ASSERT_GE(lines.size(), 179);
+  EXPECT_EQ(lines[15], " 1 \r");  // SkinRotationIndex moved on from 0: the change was written
+  EXPECT_NE(lines[13], " 60 \r");  // the tick counter started again
+}
+
+TEST_F(ProgramProcessTest, ADamagedSettingsFileSurvivesAsItsBackup) {
+  // Line 12 is no number; a skin path holds a Windows-1252 "é".
+  const QByteArray damaged = SettingsFile({{12, " x "}, {17, " 1 "}, {19, "/pics/caf\xE9.jpg"}, {99, "caf\xE9"}});
+  WriteFileBytes(SettingsPath(), damaged);
+  QProcess& p = Start({});
+  const QString backup = SettingsPath() + QStringLiteral(".bak");
+  ASSERT_TRUE(PollUntil([&] { return QFile::exists(backup); }, kStartMs));
+  Terminate(p);  // the first-run message is open: it is closed, then the run ends
+  EXPECT_EQ(ReadFileBytes(backup), damaged);
+}
+}  // namespace
