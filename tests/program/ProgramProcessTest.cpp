@@ -14,6 +14,7 @@
 #include <memory>
 
 #include <csignal>
+#include <cstring>
 
 #include "support/TestSupport.h"
 
@@ -29,6 +30,18 @@ QStringList OpenFiles(qint64 pid) {
   for (const QFileInfo& fd : fds.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
     targets.append(fd.symLinkTarget());
   return targets;
+}
+
+// The process has a handler of its own for the signal (its SigCgt mask in /proc).
+bool Catches(const QProcess& p, int signal) {
+  const QList<QByteArray> lines = ReadFileBytes(QStringLiteral("/proc/%1/status").arg(p.processId())).split('\n');
+  for (const QByteArray& line : lines) {
+    if (!line.startsWith("SigCgt:")) continue;
+    bool ok = false;
+    const qulonglong caught = line.mid(7).trimmed().toULongLong(&ok, 16);
+    return ok && (caught & (1ULL << (signal - 1))) != 0;
+  }
+  return false;
 }
 
 bool Sleep(int ms) {
@@ -114,8 +127,9 @@ class ProgramProcessTest : public testing::Test {
   }
 
   // Ends the process as a log-out does and waits for it.
-  void Terminate(QProcess& p) const {
-    ASSERT_EQ(::kill(static_cast<pid_t>(p.processId()), SIGTERM), 0);
+  void Terminate(QProcess& p) const { End(p, SIGTERM); }
+  void End(QProcess& p, int signal) const {
+    ASSERT_EQ(::kill(static_cast<pid_t>(p.processId()), signal), 0);
     ASSERT_TRUE(p.waitForFinished(kStartMs)) << Logs();
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 0) << Logs();
@@ -228,31 +242,46 @@ TEST_F(ProgramProcessTest, ASocketLeftByACrashedCopyDoesNotStopTheNextStart) {
 }
 
 // Automatic skin change every 5 s, due at the first tick: the change happens during the run, and
-// SIGTERM must write it as closing the window does.
-TEST_F(ProgramProcessTest, SigtermWritesTheSettingsOfTheRun) {
+// each ending signal must write it as closing the window does.
+TEST_F(ProgramProcessTest, EndingSignalsWriteTheSettingsOfTheRun) {
   QImage picture(8, 8, QImage::Format_RGB32);
   picture.fill(Qt::darkGreen);
   ASSERT_TRUE(picture.save(music.filePath("one.bmp")));
   ASSERT_TRUE(picture.save(music.filePath("two.bmp")));
-  WriteFileBytes(SettingsPath(), SettingsFile({{8, " 1 "},    // AutoChangeSkin
-                                               {10, " 0 "},   // every 5 s
-                                               {13, " 50 "},
-                                               {14, " 60 "},  // the change is due
-                                               {17, " 2 "},
-                                               {19, music.filePath("one.bmp").toUtf8()},
-                                               {20, music.filePath("two.bmp").toUtf8()},
-                                               {99, "one"},
-                                               {100, "two"}}));
   const QString wav = music.filePath("playing.wav");
   WriteWav(wav, 5);
-  QProcess& p = Start({wav});
-  ASSERT_TRUE(Opens(p, wav));  // the load sequence has run to its end
-  Sleep(1000);                 // several ticks
-  Terminate(p);
-  const QList<QByteArray> lines = Lines(ReadFileBytes(SettingsPath()));
-  ASSERT_GE(lines.size(), 179);
-  EXPECT_EQ(lines[15], " 1 \r");  // SkinRotationIndex moved on from 0: the change was written
-  EXPECT_NE(lines[13], " 60 \r");  // the tick counter started again
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    WriteFileBytes(SettingsPath(), SettingsFile({{8, " 1 "},    // AutoChangeSkin
+                                                 {10, " 0 "},   // every 5 s
+                                                 {13, " 50 "},
+                                                 {14, " 60 "},  // the change is due
+                                                 {17, " 2 "},
+                                                 {19, music.filePath("one.bmp").toUtf8()},
+                                                 {20, music.filePath("two.bmp").toUtf8()},
+                                                 {99, "one"},
+                                                 {100, "two"}}));
+    QProcess& p = Start({wav});
+    ASSERT_TRUE(Opens(p, wav));  // the load sequence has run to its end
+    Sleep(1000);                 // several ticks
+    End(p, signal);
+    const QList<QByteArray> lines = Lines(ReadFileBytes(SettingsPath()));
+    ASSERT_GE(lines.size(), 179);
+    EXPECT_EQ(lines[15], " 1 \r");   // SkinRotationIndex moved on from 0: the change was written
+    EXPECT_NE(lines[13], " 60 \r");  // the tick counter started again
+  }
+}
+
+// Before the main window opens the settings are not read yet: ending then must leave the file
+// as it was, not write the defaults (which would empty it).
+TEST_F(ProgramProcessTest, ASignalDuringTheSplashLeavesTheSettingsFileAlone) {
+  const QByteArray saved = SettingsFile({{19, "/pics/a.jpg"}, {17, " 1 "}});
+  WriteFileBytes(SettingsPath(), saved);
+  QProcess& p = Start({});
+  // The splash shows for 1.3 s; the signal is sent as soon as the program catches it.
+  ASSERT_TRUE(PollUntil([&] { return Catches(p, SIGTERM); }, kStartMs));
+  End(p, SIGTERM);
+  EXPECT_EQ(ReadFileBytes(SettingsPath()), saved);
 }
 
 TEST_F(ProgramProcessTest, ADamagedSettingsFileSurvivesAsItsBackup) {
