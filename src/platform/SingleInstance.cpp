@@ -36,9 +36,7 @@ QByteArray Message(const QStringList& names, const QString& workingFolder) {
 
 SingleInstance::SingleInstance(QString name, QObject* parent) : QObject(parent), name_(std::move(name)) {}
 
-SingleInstance::~SingleInstance() {
-  if (server_) server_->close();  // removes the socket file
-}
+SingleInstance::~SingleInstance() { StopListening(); }
 
 QString SingleInstance::DefaultName() {
   const QByteArray folder = QFile::encodeName(QDir(ProgramFolder()).absolutePath());
@@ -76,6 +74,13 @@ SingleInstance::Claim SingleInstance::ClaimOrHandOver(const QStringList& names, 
   return Listen() ? Claim::First : Claim::Alone;
 }
 
+void SingleInstance::StopListening() {
+  if (!server_) return;
+  server_->close();  // removes the socket file
+  delete server_;
+  server_ = nullptr;
+}
+
 bool SingleInstance::Listen() {
   server_ = new QLocalServer(this);
   server_->setSocketOptions(QLocalServer::UserAccessOption);
@@ -97,22 +102,22 @@ void SingleInstance::Accept() {
 }
 
 void SingleInstance::ReadFrom(QLocalSocket* socket) {
-  if (socket->bytesAvailable() > kLargestMessage) {
+  // Anything that does not start like a start's message, or never ends, is no start of ours.
+  QByteArray head;
+  QDataStream(&head, QIODevice::WriteOnly) << kMagic;
+  const QByteArray start = socket->peek(head.size());
+  if (!head.startsWith(start) || socket->bytesAvailable() > kLargestMessage) {
     socket->abort();
     return;
   }
   QDataStream in(socket);
   in.setVersion(QDataStream::Qt_6_0);
   in.startTransaction();
-  quint32 magic = 0;
+  quint32 magic = 0;  // checked above
   QString workingFolder;
   QStringList names;
   in >> magic >> workingFolder >> names;
   if (!in.commitTransaction()) return;  // the rest is still on its way
-  if (magic != kMagic) {
-    socket->abort();
-    return;
-  }
   socket->write(QByteArray(1, kAnswer));
   socket->flush();
   socket->disconnectFromServer();

@@ -28,6 +28,10 @@ class SingleInstance : public QObject {
   // exactly one of them becomes the first.
   Claim ClaimOrHandOver(const QStringList& names, const QString& workingFolder, int answerWaitMs = 10000);
 
+  // Later starts no longer reach this copy (it is ending): the next one becomes the running copy
+  // instead of handing its names to a copy that will not open them.
+  void StopListening();
+
   // "quarveline-<uid>-<digest of the program folder>": one copy per user and settings file, so
   // that a portable copy, an installed one and the tests' copies (each with a folder of its own)
   // never take each other's starts.

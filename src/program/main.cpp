@@ -66,7 +66,8 @@ int main(int argc, char** argv) {
   // exit, not quit: quit first asks every window to close, and the splash (whose close is
   // ignored, as it has no close button) would refuse it. Queued, so that one asked for before the
   // main loop runs is not lost.
-  services.onUnloaded = [] {
+  services.onUnloaded = [&instance] {
+    instance.StopListening();
     QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
   };
   Program program(services);
