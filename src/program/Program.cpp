@@ -61,6 +61,10 @@ void Program::ConnectDesktop(const QString& busAddress) {
 void Program::OpenMainWindow() {
   form1_.Show();
   mainWindowOpened_ = true;
+  OpenWaiting();
+}
+
+void Program::OpenWaiting() {
   const QList<HandedOver> waiting = std::exchange(waiting_, {});
   for (const HandedOver& h : waiting) OpenHandedOver(h.names, h.workingFolder);
 }
@@ -68,6 +72,14 @@ void Program::OpenMainWindow() {
 void Program::OpenHandedOver(const QStringList& names, const QString& workingFolder) {
   if (!mainWindowOpened_ || !form1_.IsLoaded()) {
     waiting_.append({names, workingFolder});
+    return;
+  }
+  // A modal window holds a handler of the main window open (a message, a dialog of the
+  // playlist): the list is not changed under it. The names wait until it has closed.
+  if (QApplication::activeModalWidget()) {
+    constexpr int kRetryMs = 250;
+    waiting_.append({names, workingFolder});
+    if (waiting_.size() == 1) QTimer::singleShot(kRetryMs, &queued_, [this] { OpenWaiting(); });
     return;
   }
   form1_.OpenCommandLine(names, workingFolder);

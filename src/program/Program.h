@@ -62,6 +62,7 @@ class Program final : private OtherWindows {
   void ShowPasswordWindow() override;
   void ShowTipWindowModal() override;
   void OpenMainWindow();
+  void OpenWaiting();
 
   // The main window first: the others refer to it and go before it.
   Form1 form1_;
@@ -77,7 +78,7 @@ class Program final : private OtherWindows {
     QStringList names;
     QString workingFolder;
   };
-  QList<HandedOver> waiting_;  // arrived before the main window had opened
+  QList<HandedOver> waiting_;  // arrived before the main window had opened, or under a modal window
   int endAttempts_ = 0;
   QObject queued_;  // the context of calls queued for later, gone with the program
   // Last: they refer to the main window.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QCoreApplication>
 #include <QFile>
@@ -244,6 +246,25 @@ TEST_F(CommandLineTest, AFolderIsOpenedInTheBrowserAndNothingPlays) {
   EXPECT_EQ(form->Dir1->Path(), music.path());
   EXPECT_EQ(form->File1->ListCount(), 3);
   EXPECT_TRUE(engine.urlsSet.isEmpty());
+}
+
+// Names handed over while a modal window is open wait until it has closed: the handler under it
+// keeps the list it works on.
+TEST_F(CommandLineTest, HandedOverNamesWaitForAModalWindowToClose) {
+  QFile(SettingsPath()).open(QIODevice::WriteOnly);
+  program->Splash().Load();
+  for (int i = 0; i < 26; ++i) program->Splash().Timer1_Timer();
+  ASSERT_TRUE(program->MainWindowOpened());
+  QDialog modal;
+  modal.setModal(true);
+  modal.show();
+  ASSERT_TRUE(WaitUntil([] { return QApplication::activeModalWidget() != nullptr; }, 2000));
+  program->OpenHandedOver({"b_tone.wav"}, music.path());
+  ProcessEventsFor(600);
+  EXPECT_TRUE(engine.urlsSet.isEmpty());
+  modal.close();
+  EXPECT_TRUE(WaitUntil([&] { return !engine.urlsSet.isEmpty(); }, 3000));
+  EXPECT_EQ(engine.urlsSet, QStringList{music.filePath("b_tone.wav")});
 }
 
 // A second start hands over its names: they wait for the main window's load, then open as its
