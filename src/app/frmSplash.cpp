@@ -15,8 +15,9 @@ frmSplash::frmSplash(std::function<void()> showMainWindow, bool runTimer)
 
 FormWidget* frmSplash::Build() {
   auto* w = new FormWidget;
-  // A fixed dialog border without caption buttons, kept out of the task bar.
-  w->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  // No caption and no caption buttons, not in the task bar: a splash window, whose border is its
+  // frame's own.
+  w->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
   w->setWindowIcon(QIcon(QStringLiteral(":/icons/quarveline.png")));
   w->setFixedSize(PixelsFromTwips(5400), PixelsFromTwips(2475));
   w->setAutoFillBackground(true);

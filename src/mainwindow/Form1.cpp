@@ -90,7 +90,8 @@ FormWidget* Form1::Build() {
   window->setWindowTitle(QString());
   SetBackColor(window, RGB(0, 64, 0));
   window->setAutoFillBackground(true);
-  window->resize(PixelsFromTwips(8790), PixelsFromTwips(6675));
+  window->SetOuterWidth(PixelsFromTwips(8790));
+  window->SetOuterHeight(PixelsFromTwips(6675));
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
     window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));

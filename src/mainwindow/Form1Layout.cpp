@@ -157,33 +157,31 @@ void Form1::CentreSkinPicture() {
 double Form1::OuterWidth() const {
   const FormWidget* w = Widget();
   if (!w) return 0;
-  return ReadBack(w, kOuterWidthTwips, kOuterWidthPixels, w->frameGeometry().width());
+  return ReadBack(w, kOuterWidthTwips, kOuterWidthPixels, w->OuterSize().width());
 }
 
 double Form1::OuterHeight() const {
   const FormWidget* w = Widget();
   if (!w) return 0;
-  return ReadBack(w, kOuterHeightTwips, kOuterHeightPixels, w->frameGeometry().height());
+  return ReadBack(w, kOuterHeightTwips, kOuterHeightPixels, w->OuterSize().height());
 }
 
 void Form1::SetOuterWidth(double twips) {
   FormWidget* w = Widget();
   if (!w) return;
   const int outer = PixelsFromTwips(twips);
-  const int frame = w->frameGeometry().width() - w->width();
   w->setProperty(kOuterWidthTwips, twips);
   w->setProperty(kOuterWidthPixels, outer);
-  w->resize(std::max(outer - frame, 1), w->height());
+  w->SetOuterWidth(outer);
 }
 
 void Form1::SetOuterHeight(double twips) {
   FormWidget* w = Widget();
   if (!w) return;
   const int outer = PixelsFromTwips(twips);
-  const int frame = w->frameGeometry().height() - w->height();
   w->setProperty(kOuterHeightTwips, twips);
   w->setProperty(kOuterHeightPixels, outer);
-  w->resize(w->width(), std::max(outer - frame, 1));
+  w->SetOuterHeight(outer);
 }
 
 double Form1::ScaleWidth() const {

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QStyleFactory>
 
@@ -19,7 +21,23 @@ void SetUpApplication(QApplication& app) {
   font.setPointSizeF(8);
   app.setFont(font);
   SetMessageBoxDialog([](const QString& title, const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, QApplication::activeWindow());
-    box.exec();
+    const std::unique_ptr<QMessageBox> box = MakeMessageBox(title, text);
+    box->exec();
   });
+}
+
+std::unique_ptr<QMessageBox> MakeMessageBox(const QString& title, const QString& text) {
+  auto box = std::make_unique<QMessageBox>(QMessageBox::NoIcon, title, text, QMessageBox::Ok,
+                                           QApplication::activeWindow());
+  // A short text makes a narrow box, whose title the window manager then cuts: the box is at
+  // least as wide as its whole title in a bold caption font, with room for the icon and the
+  // caption buttons.
+  QFont caption = QApplication::font();
+  caption.setBold(true);
+  caption.setPointSizeF(caption.pointSizeF() * 1.25);
+  const int width = QFontMetrics(caption).horizontalAdvance(title) + kMessageBoxCaptionExtras;
+  if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+  return box;
 }

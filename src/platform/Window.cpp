@@ -1,14 +1,19 @@
 #include "platform/Window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QWindow>
+#include <algorithm>
 
 FormWidget::FormWidget(QWidget* parent) : QWidget(parent) {}
 
 void FormWidget::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  frameMargins_ = frameGeometry().size() - size();
+  // Sized by the user or the window manager: their size stands from now on.
+  if (size() != askedClient_) wantedOuter_ = QSize();
+  if (FrameChanged()) ApplyOuterSize();
   if (onResize) onResize();
 }
 
@@ -26,11 +31,50 @@ void FormWidget::closeEvent(QCloseEvent* event) {
   if (onClose) onClose();
 }
 
-void FormWidget::NoticeFrameChange() {
-  const QSize margins = frameGeometry().size() - size();
-  if (margins == frameMargins_) return;
+QSize FormWidget::FrameSize() const {
+  // Before the window is framed Qt may report a frame smaller than the client area.
+  const QSize frame = frameGeometry().size() - size();
+  return {std::max(0, frame.width()), std::max(0, frame.height())};
+}
+
+bool FormWidget::FrameChanged() {
+  const QSize margins = FrameSize();
+  if (margins == frameMargins_) return false;
   frameMargins_ = margins;
+  return true;
+}
+
+void FormWidget::NoticeFrameChange() {
+  if (!FrameChanged()) return;
+  ApplyOuterSize();
   if (onResize) onResize();
+}
+
+void FormWidget::SetOuterWidth(int pixels, int clientAtMost) {
+  wantedOuter_.setWidth(pixels);
+  clientWidthAtMost_ = clientAtMost;
+  ApplyOuterSize();
+}
+
+void FormWidget::SetOuterHeight(int pixels) {
+  wantedOuter_.setHeight(pixels);
+  ApplyOuterSize();
+}
+
+void FormWidget::ApplyOuterSize() {
+  if (isMaximized() || isFullScreen() || isMinimized()) return;
+  const QSize frame = FrameSize();
+  QSize client = size();
+  if (wantedOuter_.width() > 0)
+    client.setWidth(std::clamp(wantedOuter_.width() - frame.width(), 1, clientWidthAtMost_));
+  if (wantedOuter_.height() > 0)
+    client.setHeight(std::max(wantedOuter_.height() - frame.height(), 1));
+  askedClient_ = client;
+  if (client == size()) return;
+  // A window of fixed size keeps it fixed at the new size.
+  if (minimumWidth() == maximumWidth()) setFixedWidth(client.width());
+  if (minimumHeight() == maximumHeight()) setFixedHeight(client.height());
+  resize(client);
 }
 
 bool FormWidget::event(QEvent* event) {
@@ -86,10 +130,36 @@ void LoadableWindow::Show() {
   widget_->activateWindow();
 }
 
+namespace {
+// The window a modal window belongs to: the active one, or else a shown window of the program.
+QWidget* OwnerOf(const QWidget* window) {
+  QWidget* active = QApplication::activeWindow();
+  if (active && active != window && active->isVisible()) return active;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != window && w->isVisible() && qobject_cast<FormWidget*>(w)) return w;
+  return nullptr;
+}
+
+void CentreOverOwner(FormWidget* window) {
+  QWidget* owner = OwnerOf(window);
+  if (!owner) return;
+  // Not framed yet: the owner's frame is the best guess of the one it will get.
+  QSize outer = window->OuterSize();
+  if (const auto* form = qobject_cast<const FormWidget*>(owner); form && outer == window->size())
+    outer += form->FrameSize();
+  window->move(owner->frameGeometry().center() - QPoint(outer.width() / 2, outer.height() / 2));
+  window->winId();
+  if (window->windowHandle() && owner->windowHandle())
+    window->windowHandle()->setTransientParent(owner->windowHandle());
+}
+}  // namespace
+
 void LoadableWindow::ShowModal() {
   Load();
   if (!IsLoaded()) return;
   QPointer<FormWidget> widget = widget_;
+  // A modal window without a place of its own opens centred over the window it belongs to.
+  if (!widget->testAttribute(Qt::WA_Moved)) CentreOverOwner(widget);
   widget->setWindowModality(Qt::ApplicationModal);
   widget->show();
   widget->raise();

@@ -17,6 +17,17 @@ class FormWidget : public QWidget {
   // Runs before the focused control sees the key; return true to swallow it.
   std::function<bool(QKeyEvent*)> onKeyPreview;
 
+  // The decorations the window manager draws around the client area: none until it has framed
+  // the window, and none where no window manager draws a frame.
+  QSize FrameSize() const;
+  // The client area plus the decorations.
+  QSize OuterSize() const { return size() + FrameSize(); }
+  // Sets the outer width or height in pixels. The frame is not known before the window manager
+  // has framed the window: the outer size asked for is set again as soon as it is, so that the
+  // first size shown is the one asked for. clientAtMost caps the client width whatever the frame.
+  void SetOuterWidth(int pixels, int clientAtMost = 1 << 20);
+  void SetOuterHeight(int pixels);
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -25,9 +36,16 @@ class FormWidget : public QWidget {
 
  private:
   void NoticeFrameChange();
+  bool FrameChanged();
+  void ApplyOuterSize();
   // The decorations' size last seen: a window manager adds its frame after the window is first
   // sized, which changes the outer size without a resize of the client area.
   QSize frameMargins_;
+  // The outer size asked for (0: none), kept until the user or the window manager sizes the
+  // window otherwise.
+  QSize wantedOuter_;
+  int clientWidthAtMost_ = 1 << 20;
+  QSize askedClient_;
 };
 
 // A window of the program: loaded while its widget exists. The object itself lives for the whole

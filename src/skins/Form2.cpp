@@ -34,6 +34,7 @@ const QString kDriveRoot = QStringLiteral("/");
 
 constexpr double kNarrowWidth = 4755;
 constexpr double kWideWidth = 7620;
+constexpr double kRightColumnLeft = 4680;
 constexpr double kDesignedHeight = 5595;
 constexpr double kPreviewWidth = 2535;
 constexpr double kPreviewHeight = 1935;
@@ -252,9 +253,10 @@ void Form2::SetWidth(double twips) {
   FormWidget* w = Widget();
   if (!w) return;
   width_ = twips;
-  // The width is the outer one: the side borders take their part of it.
-  const int frame = w->frameGeometry().width() - w->width();
-  w->setFixedWidth(std::max(PixelsFromTwips(twips) - frame, 1));
+  // The width is the outer one: the side borders take their part of it. Narrow, the right column
+  // stays out of view however thin a frame the window manager draws.
+  w->SetOuterWidth(PixelsFromTwips(twips),
+                   twips < kWideWidth ? PixelsFromTwips(kRightColumnLeft) : 1 << 20);
 }
 
 QString Form2::SelectedFilePath() const {
