@@ -1,8 +1,12 @@
 // Save then Load gives the same list, for lists read from any file and for lists of absolute
-// file names as the browser adds them (any character but NUL).
+// file names as the browser adds them (any character but NUL). The one change a load may make is
+// the rule for names written by players on other systems: a name with backslashes whose file does
+// not exist as written becomes the one with slashes when that one exists.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+
+#include <QFileInfo>
 
 #include "app/Module1.h"
 #include "platform/ProgramFolder.h"
@@ -31,6 +35,14 @@ void Fail(const char* what, const QList<PlaylistFile>& before, const QList<Playl
                    before[i].target.toUtf8().constData(), after[i].target.toUtf8().constData());
   std::abort();
 }
+
+bool SameEntry(const PlaylistFile& held, const PlaylistFile& loaded) {
+  if (loaded.target == held.target) return loaded.name == held.name;
+  QString slashed = held.target;
+  slashed.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  return held.target.contains(QLatin1Char('\\')) && loaded.target == slashed &&
+         !QFileInfo::exists(held.target) && QFileInfo::exists(slashed);
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -48,7 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (loaded.entriesLeftOut != 0) Fail("entries left out", held, loaded.entries);
   if (loaded.entries.size() != held.size()) Fail("a different number of entries", held, loaded.entries);
   for (qsizetype i = 0; i < held.size(); ++i)
-    if (loaded.entries[i].target != held[i].target || loaded.entries[i].name != held[i].name)
-      Fail("an entry changed", held, loaded.entries);
+    if (!SameEntry(held[i], loaded.entries[i])) Fail("an entry changed", held, loaded.entries);
   return 0;
 }
