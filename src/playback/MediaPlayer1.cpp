@@ -126,6 +126,14 @@ MediaPlayer1::MediaPlayer1(MediaEngine* engine, QWidget* parent)
   layout->setSpacing(0);
   layout->addWidget(video_, 1);
   layout->addWidget(bar);
+  // Below the transport where a control of the window covers the control's bottom: nothing to
+  // click there.
+  footer_ = new QWidget(this);
+  footer_->setPalette(TransportPalette());
+  footer_->setAutoFillBackground(true);
+  footer_->setFixedHeight(0);
+  layout->addWidget(footer_);
+  bar_ = bar;
 
   connect(playPause_, &QToolButton::clicked, this, &MediaPlayer1::PlayPause_Click);
   connect(stop_, &QToolButton::clicked, this, [this] {
@@ -168,7 +176,54 @@ QString MediaPlayer1::FormatTime(double seconds) {
   return QStringLiteral("%1:%2").arg(m).arg(s, 2, 10, QLatin1Char('0'));
 }
 
+void MediaPlayer1::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  KeepTransportClear();
+}
+
+void MediaPlayer1::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  KeepTransportClear();
+}
+
+QList<QRect> MediaPlayer1::CoveringControls() const {
+  QList<QRect> covered;
+  const QWidget* parent = parentWidget();
+  if (!parent) return covered;
+  // Siblings after this one in the parent's list lie above it, whether shown now or later.
+  const QObjectList& siblings = parent->children();
+  for (qsizetype i = siblings.indexOf(const_cast<MediaPlayer1*>(this)) + 1; i < siblings.size(); ++i) {
+    const auto* sibling = qobject_cast<const QWidget*>(siblings.at(i));
+    if (!sibling || sibling->isWindow()) continue;
+    const QRect mine = sibling->geometry().translated(-pos()) & rect();
+    if (!mine.isEmpty()) covered.append(mine);
+  }
+  return covered;
+}
+
+void MediaPlayer1::KeepTransportClear() {
+  // The engine control's layout is the program's to choose: the transport moves up until no
+  // control of the window above it covers a part that takes clicks.
+  const QList<QRect> covered = CoveringControls();
+  const int barHeight = bar_->sizeHint().height();
+  constexpr int kSideMargin = 2;
+  int bottom = height();
+  for (bool moved = true; moved;) {
+    moved = false;
+    const QRect band(kSideMargin, bottom - barHeight, width() - 2 * kSideMargin, barHeight);
+    for (const QRect& r : covered)
+      if (r.intersects(band) && r.top() < bottom) {
+        bottom = r.top();
+        moved = true;
+      }
+  }
+  // Where there is no room above the covering controls, the transport keeps its place.
+  if (bottom < barHeight + height() / 4) bottom = height();
+  footer_->setFixedHeight(height() - bottom);
+}
+
 void MediaPlayer1::showEvent(QShowEvent*) {
+  KeepTransportClear();
   Refresh();
   if (poll_) poll_->start();
 }

@@ -36,9 +36,14 @@ class MediaPlayer1 : public QWidget, private MediaEngineListener {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   void hideEvent(QHideEvent* event) override;
 
  private:
+  // The parts of this control that controls of the window above it cover, in its coordinates.
+  QList<QRect> CoveringControls() const;
+  void KeepTransportClear();
   void EngineChanged() override;
   void EngineGone() override;
   void PlayPause_Click();
@@ -50,6 +55,8 @@ class MediaPlayer1 : public QWidget, private MediaEngineListener {
   MediaEngine* engine_;
   MediaTransport* transport_ = nullptr;
   QWidget* video_ = nullptr;
+  QWidget* bar_ = nullptr;
+  QWidget* footer_ = nullptr;
   QToolButton* playPause_ = nullptr;
   QToolButton* stop_ = nullptr;
   QSlider* seek_ = nullptr;

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QImage>
+#include <QLabel>
+#include <QSlider>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -591,3 +594,33 @@ TEST_F(LayoutTest, WithoutAnAppliedSkinTheBackgroundIsLeftAlone) {
   EXPECT_EQ(Module.SkinWindowRaised, 1);
 }
 }  // namespace
+
+// The player's own transport is laid out clear of the window's controls that lie above it: STOP
+// stands where its row puts it, and a click there never lands on the seek bar.
+TEST_F(LayoutTest, NoControlOfTheWindowCoversAnInteractivePartOfThePlayer) {
+  LoadForm();
+  ShowForm();
+  for (int theme : {1, 0}) {
+    SCOPED_TRACE(theme);
+    Module.settings.ThemeMode = theme;
+    form->Form_Activate();
+    SetVisible(form->Command10, true);  // as while playing
+    ProcessEventsFor(0);
+    const MediaPlayer1& player = *form->MediaPlayer1;
+    const QList<QWidget*> parts = {player.PlayPauseButton(), player.StopButton(),
+                                   static_cast<QWidget*>(player.SeekBar()), player.MuteButton(),
+                                   static_cast<QWidget*>(player.VolumeBar())};
+    for (QWidget* part : parts) {
+      const QRect onWindow(part->mapTo(form->Widget(), QPoint(0, 0)), part->size());
+      EXPECT_TRUE(onWindow.intersects(QRect(player.pos(), player.size())));
+      for (const auto& [name, control] : ControlsByName(*form)) {
+        if (control == form->MediaPlayer1 || control == form->Image1 || qobject_cast<QLabel*>(control))
+          continue;  // the windowless controls lie below every windowed one
+        EXPECT_FALSE(control->geometry().intersects(onWindow))
+            << name << " covers " << part->metaObject()->className() << " " << part->toolTip().toStdString();
+      }
+    }
+    // The video keeps most of the control.
+    EXPECT_GT(player.VideoArea()->height(), player.height() * 3 / 4);
+  }
+}
