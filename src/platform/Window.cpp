@@ -131,8 +131,10 @@ void LoadableWindow::Show() {
 }
 
 namespace {
-// The window a modal window belongs to: the active one, or else a shown window of the program.
-QWidget* OwnerOf(const QWidget* window) {
+// The window a modal window belongs to: its owner, the active one, or else a shown window of the
+// program.
+QWidget* OwnerOf(const QWidget* window, QWidget* owner) {
+  if (owner && owner->isVisible()) return owner;
   QWidget* active = QApplication::activeWindow();
   if (active && active != window && active->isVisible()) return active;
   for (QWidget* w : QApplication::topLevelWidgets())
@@ -140,8 +142,8 @@ QWidget* OwnerOf(const QWidget* window) {
   return nullptr;
 }
 
-void CentreOverOwner(FormWidget* window) {
-  QWidget* owner = OwnerOf(window);
+void CentreOverOwner(FormWidget* window, QWidget* ownerWidget) {
+  QWidget* owner = OwnerOf(window, ownerWidget);
   if (!owner) return;
   // Not framed yet: the owner's frame is the best guess of the one it will get.
   QSize outer = window->OuterSize();
@@ -159,7 +161,8 @@ void LoadableWindow::ShowModal() {
   if (!IsLoaded()) return;
   QPointer<FormWidget> widget = widget_;
   // A modal window without a place of its own opens centred over the window it belongs to.
-  if (!widget->testAttribute(Qt::WA_Moved)) CentreOverOwner(widget);
+  if (!widget->testAttribute(Qt::WA_Moved))
+    CentreOverOwner(widget, owner_ ? owner_->Widget() : nullptr);
   widget->setWindowModality(Qt::ApplicationModal);
   widget->show();
   widget->raise();

@@ -68,6 +68,8 @@ class LoadableWindow {
   void Hide();
 
   FormWidget* Widget() const { return widget_.data(); }
+  // The window a modal showing of this one opens centred over (when it is shown).
+  void SetOwner(const LoadableWindow* owner) { owner_ = owner; }
 
  protected:
   // Builds the window's widget with all its controls.
@@ -77,6 +79,7 @@ class LoadableWindow {
 
  private:
   QPointer<FormWidget> widget_;
+  const LoadableWindow* owner_ = nullptr;
   QPointer<FormWidget> unloaded_;  // unloaded, waiting for its deferred deletion
   bool unloading_ = false;
 };

@@ -26,6 +26,8 @@ Program::Program(Form1Services services, bool runTimers)
   form2_.SetMainWindow(&form1_.Background());
   form2_.SetTimerRuns(runTimers);
   form4_.SetAdvancedOptions([this] { form5_.ShowModal(); });
+  // The password window hides before the options open: they belong to the main window.
+  form5_.SetOwner(&form1_);
 }
 
 Program::~Program() {

@@ -71,6 +71,13 @@ TEST_F(WindowKindsTest, ThePasswordWindowIsPlacedByTheWindowManagerAndTheOptions
   EXPECT_FALSE(password.Widget()->testAttribute(Qt::WA_Moved));
   password.Unload();
 
+  // Another window of the program shown elsewhere, and active, must not take the options over.
+  Form2& skin = program->ChangeSkinWindow();
+  skin.Show();
+  skin.Widget()->move(form->Widget()->frameGeometry().bottomRight() + QPoint(50, 50));
+  skin.Widget()->activateWindow();
+  ProcessEventsFor(0);
+
   Form5& options = program->AdvancedOptionsWindow();
   QPoint centre;
   QTimer::singleShot(0, [&] {
