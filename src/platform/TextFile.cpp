@@ -83,6 +83,8 @@ qsizetype ValidSequenceAt(const unsigned char* p, qsizetype at, qsizetype n, cha
   return length;
 }
 
+}  // namespace
+
 QString DecodeKeepingBytes(const QByteArray& bytes) {
   QString text;
   text.reserve(bytes.size());
@@ -120,7 +122,6 @@ QByteArray EncodeKeepingBytes(const QString& text) {
   bytes += QStringView(text).mid(run).toUtf8();
   return bytes;
 }
-}  // namespace
 
 QStringList SplitTextLines(const QByteArray& bytes) {
   // Exactly one byte-order mark is dropped, here, so that JoinTextLines can keep a second.

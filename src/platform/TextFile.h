@@ -21,6 +21,11 @@ QStringList SplitTextLines(const QByteArray& bytes);
 // lines back.
 QByteArray JoinTextLines(const QStringList& lines);
 
+// The text of bytes and its way back, as the two above use them: UTF-8, each byte that is no valid
+// UTF-8 standing in the text as U+DC00 + byte.
+QString DecodeKeepingBytes(const QByteArray& bytes);
+QByteArray EncodeKeepingBytes(const QString& text);
+
 // ReadStoredFile, then SplitTextLines.
 std::optional<QStringList> ReadTextLines(const QString& path, qint64 maxBytes);
 

@@ -3,12 +3,13 @@
 #include <optional>
 
 // The local path a "file://" URL names (scheme in any case): the host empty or "localhost", no
-// query or fragment, each "%XX" decoded as a byte of the locale's encoding (a "%" without two hex
-// digits stays itself). nullopt when the URL is not of that form or decodes to a NUL.
+// query or fragment, each "%XX" decoded as a byte (a "%" without two hex digits stays itself), the
+// bytes read as the text files' reader reads them (DecodeKeepingBytes). nullopt when the URL is not
+// of that form or decodes to a NUL.
 std::optional<QString> FileUrlPath(const QString& url);
 
-// "file://" and the absolute path with every byte but letters, digits, "/" and "-._~"
-// percent-encoded, so that FileUrlPath gives the path back and the URL holds no control character.
+// "file://" and the absolute path's bytes (EncodeKeepingBytes) with every byte but letters,
+// digits, "/" and "-._~" percent-encoded, so that FileUrlPath gives the path back and the URL holds no control character.
 QString FileUrlFor(const QString& absolutePath);
 
 // True for C0 and C1 control characters and DEL.

@@ -1,8 +1,10 @@
 #include "playlist/PlaylistFile.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <algorithm>
+
+#include <unistd.h>
 
 #include "app/Module1.h"
 #include "playback/FileUrl.h"
@@ -32,16 +34,23 @@ bool HasLineBreak(const QString& text) {
   return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
 }
 
-// A file name may hold a line break, which no line can; such a target is written as a
-// percent-encoded file:// URL and read back as the path it names.
-QString WrittenLine(const QString& target) {
-  return HasLineBreak(target) && target.startsWith(QLatin1Char('/')) ? FileUrlFor(target) : target;
+// An absolute name that no plain line keeps: a line break would split it, and a backslash would
+// be read as another system's separator when the file is gone. Such a target is written as a
+// percent-encoded file:// URL and read back as exactly the path it names.
+// (A NUL, which no file name holds and no URL may decode to, stays as it is.)
+bool NeedsUrl(const QString& target) {
+  return target.startsWith(QLatin1Char('/')) && !target.contains(QChar(u'\0')) &&
+         (HasLineBreak(target) || target.contains(QLatin1Char('\\')));
 }
 
-QString ReadTarget(const QString& line) {
-  if (!line.startsWith(QLatin1String("file://"), Qt::CaseInsensitive)) return line;
+QString WrittenLine(const QString& target) { return NeedsUrl(target) ? FileUrlFor(target) : target; }
+
+// The path of a line that WrittenLine made a URL; nullopt for every other line.
+std::optional<QString> ExactPath(const QString& line) {
+  if (!line.startsWith(QLatin1String("file://"), Qt::CaseInsensitive)) return std::nullopt;
   const std::optional<QString> path = FileUrlPath(line);
-  return path && HasLineBreak(*path) ? *path : line;
+  if (!path || !NeedsUrl(*path)) return std::nullopt;
+  return path;
 }
 
 // "C:\Music\a.mp3" and "C:/a.mp3" came from another system; no folder here completes them.
@@ -50,21 +59,36 @@ bool HasDriveLetter(const QString& target) {
          target.at(0).unicode() < 0x80;
 }
 
+// Joined by hand: QDir and QFileInfo take a name starting with ":" for a Qt resource.
 QString Against(const QString& folder, const QString& path) {
   if (path.startsWith(QLatin1Char('/')) || folder.isEmpty()) return path;
-  return QDir::cleanPath(QDir(folder).filePath(path));
+  return QDir::cleanPath(folder + QLatin1Char('/') + path);
+}
+
+// The folder of a file named absolutely or from the working folder, also for a name such as
+// ":list.pla".
+QString FolderOf(const QString& path) {
+  const QString absolute = QDir::cleanPath(Against(QDir::currentPath(), path));
+  const qsizetype cut = absolute.lastIndexOf(QLatin1Char('/'));
+  return cut <= 0 ? QStringLiteral("/") : absolute.left(cut);
+}
+
+// A NUL would cut the name short: no file has such a name.
+bool ExistsOnDisk(const QString& path) {
+  return !path.contains(QChar(u'\0')) && ::access(QFile::encodeName(path).constData(), F_OK) == 0;
 }
 
 // Where the entry's file is: relative to the playlist's folder, and written with backslashes by
 // a player on another system when no file has the name as written.
 QString LocatedTarget(const QString& target, const QString& playlistFolder) {
   if (target.contains(QLatin1String("://")) || HasDriveLetter(target)) return target;
+  if (playlistFolder.isEmpty() && !target.startsWith(QLatin1Char('/'))) return target;
   const QString asWritten = Against(playlistFolder, target);
-  if (!target.contains(QLatin1Char('\\')) || QFileInfo::exists(asWritten)) return asWritten;
+  if (!target.contains(QLatin1Char('\\')) || ExistsOnDisk(asWritten)) return asWritten;
   QString slashed = target;
   slashed.replace(QLatin1Char('\\'), QLatin1Char('/'));
   const QString located = Against(playlistFolder, slashed);
-  return QFileInfo::exists(located) ? located : asWritten;
+  return ExistsOnDisk(located) ? located : asWritten;
 }
 }  // namespace
 
@@ -85,7 +109,8 @@ PlaylistFileContent ParsePlaylistLines(const QStringList& lines, PlaylistDialect
       ++content.entriesLeftOut;
       continue;
     }
-    const QString target = LocatedTarget(ReadTarget(line), playlistFolder);
+    const std::optional<QString> exact = ExactPath(line);
+    const QString target = exact ? *exact : LocatedTarget(line, playlistFolder);
     content.entries.append({EntryName(target), target});
   }
   return content;
@@ -94,7 +119,7 @@ PlaylistFileContent ParsePlaylistLines(const QStringList& lines, PlaylistDialect
 std::optional<PlaylistFileContent> ReadPlaylistFile(const QString& path, PlaylistDialect dialect) {
   const std::optional<QStringList> lines = ReadTextLines(path, kLargestPlaylistFile);
   if (!lines) return std::nullopt;
-  return ParsePlaylistLines(*lines, dialect, QFileInfo(path).absolutePath());
+  return ParsePlaylistLines(*lines, dialect, FolderOf(path));
 }
 
 QStringList PlaylistFileLines(const Module1& m) {

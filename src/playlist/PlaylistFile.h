@@ -24,10 +24,11 @@ struct PlaylistFileContent {
   int entriesLeftOut = 0;       // entry lines beyond the capacity
 };
 
-// The entries of a file's lines. A target is kept as read, except a file:// URL whose path holds a
-// line break, which is that path, and a relative path, which is taken against playlistFolder (the
-// playlist file's folder, as every playlist format means it; none: kept as read). A path with
-// backslashes whose file does not exist as written is tried with "/" in their place. URLs and
+// The entries of a file's lines. A target is kept as read, except a file:// URL whose absolute path
+// holds a line break or a backslash, which is exactly that path, and a relative path, which is
+// taken against playlistFolder (the playlist file's folder, as every playlist format means it;
+// none: kept as read). Any other path with backslashes whose file does not exist as written is
+// tried with "/" in their place. URLs and
 // drive-letter paths stay as read. The name is the part of the target after the last separator
 // (a URL whole), or the whole target when that part is empty.
 PlaylistFileContent ParsePlaylistLines(const QStringList& lines, PlaylistDialect dialect,
@@ -38,7 +39,7 @@ PlaylistFileContent ParsePlaylistLines(const QStringList& lines, PlaylistDialect
 std::optional<PlaylistFileContent> ReadPlaylistFile(const QString& path, PlaylistDialect dialect);
 
 // The lines a save writes: the targets up to the first empty slot, each so that it reads back the
-// same: an absolute path with a line break as a percent-encoded file:// URL.
+// same: an absolute path with a line break or a backslash as a percent-encoded file:// URL.
 QStringList PlaylistFileLines(const Module1& m);
 
 // Replaces the file's content with the playlist; false when it cannot be written, and then any

@@ -230,7 +230,14 @@ TEST_F(PlaylistFileOnDisk, ListsThatNoPlainLineCanHoldReadBackUnchangedInEveryDi
       {"a mark before a hash, first", {bom + QStringLiteral("#EXTM3U"), QStringLiteral("/m/a.mp3")}},
       {"a lone mark", {QString(bom), QString(bom) + bom}},
       {"file URLs stay URLs", {QStringLiteral("file:///m/a%20b.mp3"), QStringLiteral("file:///m/a%00%0A")}},
+      // A file gone since the save must not become what its backslashes read as slashes: here the
+      // root folder, and a file beside the playlist.
+      {"backslashes in a name", {QStringLiteral("/\\\\\\"), dir.path() + QStringLiteral("\\here.wav")}},
+      // As read from a file: a byte that is no UTF-8 (0xE9) stands in as U+DCE9.
+      {"a byte that is no UTF-8 beside a backslash", {QStringLiteral("/m/") + QChar(0xDCE9) + QStringLiteral("\\x.wav")}},
+      {"a NUL beside a backslash", {QStringLiteral("/m/a\\b") + QChar(u'\0') + QStringLiteral("c.wav")}},
   };
+  WriteFileBytes(dir.filePath(QStringLiteral("here.wav")), "RIFF");
   for (const auto& c : cases) {
     for (PlaylistDialect d : {PlaylistDialect::Pla, PlaylistDialect::M3u, PlaylistDialect::CommandLine}) {
       SCOPED_TRACE(testing::Message() << c.name << ", dialect " << static_cast<int>(d));
@@ -251,11 +258,14 @@ TEST_F(PlaylistFileOnDisk, ListsThatNoPlainLineCanHoldReadBackUnchangedInEveryDi
   }
 }
 
-TEST_F(PlaylistFileOnDisk, APathWithALineBreakIsWrittenAsAPercentEncodedFileUrl) {
+TEST_F(PlaylistFileOnDisk, APathWithALineBreakOrABackslashIsWrittenAsAPercentEncodedFileUrl) {
   Fill({QStringLiteral("/m/a b\nc.wav")});
   const QString path = dir.filePath(QStringLiteral("out.pla"));
   ASSERT_TRUE(WritePlaylistFile(path, Module));
   EXPECT_EQ(Bytes(path), QByteArray("file:///m/a%20b%0Ac.wav\r\n"));
+  Fill({QStringLiteral("/m/a\\b.wav")});
+  ASSERT_TRUE(WritePlaylistFile(path, Module));
+  EXPECT_EQ(Bytes(path), QByteArray("file:///m/a%5Cb.wav\r\n"));
 }
 
 TEST(PlaylistReplace, PutsTheEntriesInPlaceOfTheWholeList) {
@@ -326,6 +336,8 @@ TEST(PlaylistFileEntries, RelativeEntriesAreTakenAgainstThePlaylistsFolder) {
       {"file:///music/a.mp3", "file:///music/a.mp3", "file:///music/a.mp3"},
       {"wmpcd://0/05", "wmpcd://0/05", "wmpcd://0/05"},
       {"C:\\Music\\song.mp3", "C:\\Music\\song.mp3", "C:\\Music\\song.mp3"},
+      {":x.wav", lists + "/:x.wav", ":x.wav"},  // a leading colon is a file name, never a Qt resource
+      {":/fixture/resource.txt", lists + "/:/fixture/resource.txt", "resource.txt"},
   };
   QByteArray file;
   for (const Case& c : cases) file += c.line.toUtf8() + "\r\n";
@@ -342,5 +354,14 @@ TEST(PlaylistFileEntries, RelativeEntriesAreTakenAgainstThePlaylistsFolder) {
       EXPECT_EQ(content->entries[i].name, cases[i].name);
     }
   }
+
+  // A playlist named from the working folder with a leading colon: its folder is that folder.
+  WriteFileBytes(lists + "/:list.m3u", "a_tone.wav\r\n");
+  const QString previous = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(lists));
+  const std::optional<PlaylistFileContent> colon = ReadPlaylistFile(":list.m3u", PlaylistDialect::M3u);
+  QDir::setCurrent(previous);
+  ASSERT_TRUE(colon);
+  EXPECT_EQ(Targets(*colon), QStringList{a});
 }
 }  // namespace
