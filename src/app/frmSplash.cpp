@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "app/Module1.h"
+#include "platform/Accessibility.h"
 #include "platform/Controls.h"
 #include "platform/PictureBox.h"
 #include "platform/Widgets.h"
@@ -57,6 +58,8 @@ FormWidget* frmSplash::Build() {
   lblVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   lblVersion->move(PixelsFromTwips(3585), PixelsFromTwips(960));
   lblVersion->adjustSize();
+
+  NameUncaptionedControls({{frame, QStringLiteral("QUARVELINE Media Player")}, {logo, QStringLiteral("Logo")}});
 
   Timer1 = new QTimer(w);
   Timer1->setInterval(50);

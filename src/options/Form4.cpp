@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "platform/Accessibility.h"
 #include "platform/Controls.h"
 #include "platform/Widgets.h"
 
@@ -51,6 +52,9 @@ FormWidget* Form4::Build() {
   SetForeColor(Label2, PackedFromColor(QApplication::palette().color(QPalette::ToolTipBase)));
   Label2->setFont(NamedFont(QStringLiteral("MS Sans Serif"), 13.5));
   Label2->hide();
+
+  NameUncaptionedControls({{Text1, QStringLiteral("Password")}});
+  TabInReadingOrder(w);
 
   Timer1 = new QTimer(w);
   Timer1->setInterval(3000);

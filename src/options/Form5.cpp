@@ -9,6 +9,7 @@
 #include "app/Module1.h"
 #include "app/SettingsFile.h"
 #include "options/ColorSwatches.h"
+#include "platform/Accessibility.h"
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
 #include "platform/Widgets.h"
@@ -96,6 +97,15 @@ FormWidget* Form5::Build() {
   Command1 = new GraphicalButton(QStringLiteral("Close"), w);
   PlaceInTwips(Command1, 2400, 6120, 855, 375);
   SetBackColor(Command1, kBack);
+
+  // The swatches show their colour alone.
+  const QStringList colours = {QStringLiteral("Green"), QStringLiteral("Blue"), QStringLiteral("Red"),
+                               QStringLiteral("Yellow"), QStringLiteral("White"), QStringLiteral("Lime")};
+  QList<ControlName> names = {{Frame4, QStringLiteral("Save Settings")}};
+  for (size_t i = 0; i < Swatches.size(); ++i)
+    names.append({Swatches.at(i), colours.at(static_cast<qsizetype>(i))});
+  NameUncaptionedControls(names);
+  TabInReadingOrder(w);
 
   ConnectEvents();
   w->onClose = [this] { Unload(); };

@@ -7,6 +7,7 @@
 
 #include "app/Module1.h"
 #include "app/SettingValue.h"
+#include "platform/Accessibility.h"
 #include "platform/Controls.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Random.h"
@@ -86,6 +87,10 @@ FormWidget* frmTip::Build() {
   PlaceInTwips(Check1, 240, 3000, 2295, 375);
   Check1->setAutoFillBackground(true);
   SetBackColor(Check1, kBack);
+
+  NameUncaptionedControls({{Picture1, QStringLiteral("Tip")}, {bulb, QStringLiteral("Light bulb")},
+                           {lblTipText, QStringLiteral("Tip text")}});
+  TabInReadingOrder(w);
 
   QObject::connect(cmdOK, &QPushButton::clicked, [this] { cmdOK_Click(); });
   QObject::connect(cmdNextTip, &QPushButton::clicked, [this] { cmdNextTip_Click(); });

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "platform/Accessibility.h"
 #include "platform/BrowserLists.h"
 #include "platform/Controls.h"
 #include "platform/PictureBox.h"
@@ -178,6 +179,7 @@ QObject* MakeControl(const ControlSpec& spec, const ControlTableStyle& style, QW
       break;
   }
 
+  if (spec.name) NameUncaptionedControls({{widget, QString::fromUtf8(spec.name)}});
   if (spec.kind != ControlKind::Picture) Place(widget, spec.place);
   if (fillsBack) widget->setAutoFillBackground(true);
   if (spec.back.from != ControlColour::From::None) SetBackColor(widget, PackedColour(spec.back));

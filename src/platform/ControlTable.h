@@ -86,6 +86,8 @@ struct ControlSpec {
   unsigned groups = 0;  // the window's own group bits
   int number = 0;       // by kind: a timer's interval, a shape's border width
   Stack stack = Stack::ByRow;
+  // What assistive tools call a control whose caption does not say what it is; none: its caption.
+  const char* name = nullptr;
 };
 
 // Which rows lie above which. Controls without a window of their own (labels, pictures, shapes)

@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <cmath>
 
+#include "platform/Accessibility.h"
 #include "playback/MediaEngine.h"
 #include "playback/MediaTransport.h"
 #include "playback/VideoFrameSource.h"
@@ -134,6 +135,11 @@ MediaPlayer1::MediaPlayer1(MediaEngine* engine, QWidget* parent)
   footer_->setFixedHeight(0);
   layout->addWidget(footer_);
   bar_ = bar;
+
+  // The transport buttons show icons only.
+  NameUncaptionedControls({{video_, tr("Video")}, {bar, tr("Transport")}, {seek_, tr("Seek")},
+                           {playPause_, tr("Play")}, {stop_, tr("Stop")}, {time_, tr("Time")},
+                           {mute_, tr("Mute")}, {volume_, tr("Volume")}});
 
   connect(playPause_, &QToolButton::clicked, this, &MediaPlayer1::PlayPause_Click);
   connect(stop_, &QToolButton::clicked, this, [this] {

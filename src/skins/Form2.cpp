@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "app/Module1.h"
+#include "platform/Accessibility.h"
 #include "platform/BrowserLists.h"
 #include "platform/ControlTable.h"
 #include "platform/Controls.h"
@@ -109,30 +110,33 @@ std::span<const ControlRow<Form2>> Form2::ControlTable() {
   // clang-format off
   static const ControlRow<Form2> rows[] = {
     {Member<&Form2::Drive1>(),
-     {.kind = K::DriveList, .place = {360, 120, 3255, 315}, .back = kLilac}},
+     {.kind = K::DriveList, .place = {360, 120, 3255, 315}, .back = kLilac, .name = "Drive"}},
     // The load step colours the two lists.
-    {Member<&Form2::Dir1>(), {.kind = K::FolderList, .place = {360, 480, 3255, 1440}}},
+    {Member<&Form2::Dir1>(), {.kind = K::FolderList, .place = {360, 480, 3255, 1440}, .name = "Folders"}},
     {Member<&Form2::File1>(),
-     {.kind = K::FileList, .caption = "*.jpg;*.bmp;*.gif", .place = {360, 1920, 2565, 1200}}},
+     {.kind = K::FileList, .caption = "*.jpg;*.bmp;*.gif", .place = {360, 1920, 2565, 1200},
+      .name = "Files"}},
     {Member<&Form2::Image1>(),
-     {.kind = K::Picture, .place = {360, 3240, kPreviewWidth, kPreviewHeight}}},
+     {.kind = K::Picture, .place = {360, 3240, kPreviewWidth, kPreviewHeight}, .name = "Preview"}},
     {Member<&Form2::Shape1>(),
      {.kind = K::OutlineShape, .place = {360, 3240, kPreviewWidth, kPreviewHeight},
-      .fore = Rgb(255, 192, 128), .number = 5}},
+      .fore = Rgb(255, 192, 128), .number = 5, .name = "Preview frame"}},
     {Member<&Form2::Shape2>(),
      {.kind = K::OutlineShape, .place = {360, 3240, kPreviewWidth, kPreviewHeight}, .fore = kBlack,
-      .number = 1}},
+      .number = 1, .name = "Preview frame"}},
     {Member<&Form2::Shape3>(),
-     {.kind = K::FilledShape, .place = {260, 3150, 2600, 135}, .fore = kBlack}},
+     {.kind = K::FilledShape, .place = {260, 3150, 2600, 135}, .fore = kBlack,
+      .name = "Preview shadow"}},
     {Member<&Form2::Shape4>(),
-     {.kind = K::FilledShape, .place = {240, 3150, 135, 1960}, .fore = kBlack}},
+     {.kind = K::FilledShape, .place = {240, 3150, 135, 1960}, .fore = kBlack,
+      .name = "Preview shadow"}},
     {Member<&Form2::Command1>(),
      {.kind = K::Button, .caption = "A&pply", .place = {3000, 2280, 1335, 495}, .back = kTeal}},
     {Member<&Form2::Label3>(),
      {.kind = K::TransparentLabel, .caption = "Display Mode", .place = {3000, 3240, 1095, 255}}},
     {Member<&Form2::Combo2>(),
      {.kind = K::DropDownList, .caption = "None|Stretch|Centre (Maintain Ratio)",
-      .place = {2950, 3480, 1690, 315}, .back = Rgb(192, 255, 192)}},
+      .place = {2950, 3480, 1690, 315}, .back = Rgb(192, 255, 192), .name = "Display Mode"}},
     {Member<&Form2::Check4>(),
      {.kind = K::CheckBox, .caption = "A&nimate Preview", .place = {360, 5280, 1455, 255},
       .back = kLilac, .font = {"Arial Narrow", 8.25}}},
@@ -145,7 +149,8 @@ std::span<const ControlRow<Form2>> Form2::ControlTable() {
      {.kind = K::Label, .caption = "  After Every", .place = {4800, 840, 975, 255}}},
     {Member<&Form2::Combo1>(),
      {.kind = K::DropDownList, .caption = "5 secs|30 secs|2 mins|5 mins|10 mins|20 mins",
-      .place = {5880, 840, 1095, 315}, .back = Rgb(255, 224, 192), .fore = Rgb(0, 0, 255)}},
+      .place = {5880, 840, 1095, 315}, .back = Rgb(255, 224, 192), .fore = Rgb(0, 0, 255),
+      .name = "Change every"}},
     {Member<&Form2::Command3>(),
      {.kind = K::Button, .caption = "Add to Skin &List", .place = {4680, 1200, 1335, 375},
       .back = Rgb(128, 128, 255)}},
@@ -154,30 +159,31 @@ std::span<const ControlRow<Form2>> Form2::ControlTable() {
       .back = Rgb(128, 128, 255)}},
     // The load step gives it the list colour.
     {Member<&Form2::List1>(),
-     {.kind = K::ListBox, .place = {4680, 1680, 2775, 2790}, .fore = kBlack}},
+     {.kind = K::ListBox, .place = {4680, 1680, 2775, 2790}, .fore = kBlack, .name = "Skins"}},
     {Member<&Form2::Label2>(),
      {.kind = K::BoxedLabel, .caption = "Total Number of Pictures ",
       .place = {4680, 4460, 2775, 255}}},
     {Member<&Form2::Command4>(),
      {.kind = K::Button, .caption = "Clear L&ist", .place = {4680, 4800, 1215, 375},
       .back = Rgb(255, 128, 128)}},
-    {Member<&Form2::Image2>(), {.kind = K::Picture, .place = {6000, 4800, 1095, 735}},
+    {Member<&Form2::Image2>(), {.kind = K::Picture, .place = {6000, 4800, 1095, 735}, .name = "Slideshow"},
      [](Form2& form, QWidget* parent) -> QObject* {
        auto* thumbnail = new ThumbnailBox(parent);
        thumbnail->onDblClick = [&form] { form.Image2_DblClick(); };
        return thumbnail;
      }},
-    {Member<&Form2::Label4>(), {.kind = K::TransparentLabel, .place = {7200, 5280, 255, 255}}},
+    {Member<&Form2::Label4>(),
+     {.kind = K::TransparentLabel, .place = {7200, 5280, 255, 255}, .name = "Slideshow entry"}},
     {Member<&Form2::Check3>(),
      {.kind = K::CheckBox, .caption = "&S", .place = {4680, 5280, 375, 255},
-      .back = Rgb(255, 192, 192)}},
+      .back = Rgb(255, 192, 192), .name = "Shuffle"}},
     {Member<&Form2::Label5>(),
      {.kind = K::Label, .caption = " h    f f   e", .place = {5040, 5280, 735, 255},
-      .back = Rgb(255, 192, 192), .fore = Rgb(255, 0, 0)}},
+      .back = Rgb(255, 192, 192), .fore = Rgb(255, 0, 0), .name = "Shuffle"}},
     // Its letters fill the gaps of Label5's caption to spell the shuffle box's name.
     {Member<&Form2::Label6>(),
      {.kind = K::TransparentLabel, .caption = "    u     l", .place = {5040, 5280, 615, 255},
-      .fore = Rgb(0, 0, 255), .stack = Stack::AbovePrevious}},
+      .fore = Rgb(0, 0, 255), .stack = Stack::AbovePrevious, .name = "Shuffle"}},
     {Member<&Form2::Timer1>(), {.kind = K::Timer, .number = 5}},
   };
   // clang-format on
@@ -187,10 +193,11 @@ std::span<const ControlRow<Form2>> Form2::ControlTable() {
 
 void Form2::BuildControls(FormWidget* w) {
   // The windowless controls lie below the windowed ones, the first row on top; the windowed ones
-  // do not overlap and are made in table order, which is the order the focus moves in.
+  // do not overlap and are made in table order. Tab follows their places in reading order.
   constexpr ControlTableStyle kStyle{RowOrder::FirstRowOnTop, RowOrder::LastRowOnTop, false};
   ::BuildControls(*this, ControlTable(), kStyle, w);
   OpenBrowserAt(*Drive1, *Dir1, *File1, QDir::currentPath());
+  TabInReadingOrder(w);
 }
 
 void Form2::ConnectEvents() {
