@@ -28,6 +28,11 @@ PlayerRemote::~PlayerRemote() {
 }
 
 void PlayerRemote::EngineChanged() {
+  // Every item the engine opens counts as a new one, also the same file again under Repeat, so
+  // that its start is not taken for a jump back.
+  const int state = engine_->playState();
+  if (state == MediaEngine::Transitioning && lastState_ != MediaEngine::Transitioning) itemUrl_.clear();
+  lastState_ = state;
   if (changed_) changed_();
 }
 

@@ -57,4 +57,5 @@ class PlayerRemote final : public RemotePlayer, private MediaEngineListener {
   // A new serial for every target set, so that a client can tell one item from the next.
   mutable QString itemUrl_;
   mutable quint64 itemSerial_ = 0;
+  int lastState_ = MediaEngine::Undefined;
 };
