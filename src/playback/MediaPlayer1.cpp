@@ -139,7 +139,7 @@ MediaPlayer1::MediaPlayer1(MediaEngine* engine, QWidget* parent)
   // The transport buttons show icons only.
   NameUncaptionedControls({{video_, tr("Video")}, {bar, tr("Transport")}, {seek_, tr("Seek")},
                            {playPause_, tr("Play")}, {stop_, tr("Stop")}, {time_, tr("Time")},
-                           {mute_, tr("Mute")}, {volume_, tr("Volume")}});
+                           {mute_, tr("Mute")}, {volume_, tr("Volume")}, {footer_, tr("Transport margin")}});
 
   connect(playPause_, &QToolButton::clicked, this, &MediaPlayer1::PlayPause_Click);
   connect(stop_, &QToolButton::clicked, this, [this] {
