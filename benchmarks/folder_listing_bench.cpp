@@ -1,11 +1,13 @@
-// Lists a folder of 20,000 files through the browser lists and prints how long it takes and how
-// long the user-interface thread stood still meanwhile.
+// Lists a folder of 100,000 media files (and 20,000 others) through the browser lists and prints
+// how long it takes and how long the user-interface thread stood still meanwhile.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QListView>
 #include <QListWidget>
+#include <QStringListModel>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -17,23 +19,23 @@
 #include "platform/BrowserLists.h"
 
 namespace {
-constexpr int kFiles = 20000;
+constexpr int kFiles = 120000;
 constexpr int kRuns = 7;
 const QString kMediaPattern = QStringLiteral(
     "*.avi;*.mp3;*.dat;*.mpg;*.wav;*.mpeg;*.midi;*.mid;*.wm;*.wmp;*.wmx;*.mp1;*.mp2;*.cda;*.wmv");
 
-// Six names in ten are media files, in mixed case; the rest are pictures, texts and playlists.
+// Five names in six are media files, in mixed case; the rest are pictures, texts and playlists.
 int MakeBigFolder(const QString& path) {
-  static const char* const kSuffixes[] = {".mp3", ".WAV", ".avi", ".Mp3", ".mid", ".wmv",
+  static const char* const kSuffixes[] = {".mp3", ".WAV", ".avi", ".Mp3", ".mid",
                                           ".jpg", ".txt", ".pla", ".nfo"};
   QDir().mkpath(path);
   int media = 0;
   for (int i = 0; i < kFiles; ++i) {
-    const int kind = i % 10;
-    if (kind < 6) ++media;
+    const int kind = i % 6 < 5 ? i % 6 : 5 + (i / 6) % 4;
+    if (kind < 5) ++media;
     const QString name = QStringLiteral("%1 track %2%3")
                              .arg(i % 3 == 0 ? QStringLiteral("Album") : QStringLiteral("single"))
-                             .arg((i * 7919) % kFiles, 5, 10, QLatin1Char('0'))
+                             .arg((i * 7919) % kFiles, 6, 10, QLatin1Char('0'))
                              .arg(QLatin1String(kSuffixes[kind]));
     QFile file(QDir(path).filePath(name));
     if (!file.open(QIODevice::WriteOnly)) {
@@ -130,7 +132,22 @@ int main(int argc, char** argv) {
       QCoreApplication::processEvents();  // includes the layout and first paint
       runs.push_back(t.nsecsElapsed() / 1e6);
     }
-    PrintRuns("fill a list widget with the names", runs, -1);
+    PrintRuns("fill a list widget (an item per name)", runs, -1);
+    runs.clear();
+    for (int r = 0; r < kRuns; ++r) {
+      QStringListModel model;
+      QListView list;
+      list.setModel(&model);
+      list.setUniformItemSizes(true);
+      list.resize(160, 100);
+      list.show();
+      QElapsedTimer t;
+      t.start();
+      model.setStringList(names);
+      QCoreApplication::processEvents();
+      runs.push_back(t.nsecsElapsed() / 1e6);
+    }
+    PrintRuns("fill a view over a string list", runs, -1);
   }
 
   FileList files;
@@ -141,6 +158,11 @@ int main(int argc, char** argv) {
   // Milliseconds from `change` until the file list holds the big folder's items.
   auto timeUntilListed = [&](const std::function<void()>& away, const std::function<void()>& change) {
     away();
+    // Leaving and coming back are two user actions: the ticker runs between them.
+    WaitForItems(files);
+    QElapsedTimer between;
+    between.start();
+    while (between.elapsed() < 15) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     QElapsedTimer t;
     t.start();
     change();

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFocusEvent>
@@ -15,9 +16,11 @@
 #include <QRegularExpression>
 #include <QStorageInfo>
 #include <QStyle>
+#include <QStringListModel>
 #include <QStyledItemDelegate>
 #include <QThread>
 #include <QThreadPool>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <atomic>
@@ -32,9 +35,10 @@
 #include "platform/ProgramFolder.h"
 
 namespace {
-// How long the user-interface thread waits for a listing before letting it finish in the
-// background: long enough for any local folder, short enough not to freeze the window.
-constexpr std::chrono::milliseconds kListingWait(250);
+// How long the user-interface thread waits for listings in one user action before letting them
+// finish in the background: enough for most local folders, short enough that the window does not
+// stand still.
+std::atomic<int> listingWaitMs{30};
 
 std::mutex& HookMutex() {
   static std::mutex mutex;
@@ -152,6 +156,59 @@ void SetFolderReadHook(std::function<void(const QString& folder)> hook) {
   FolderReadHook() = std::move(hook);
 }
 
+std::chrono::milliseconds ListingWait() { return std::chrono::milliseconds(listingWaitMs.load()); }
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+// The waits of one user action share one budget: a folder change reads the folder twice, for its
+// sub-folders and for its files. An action ends when the event loop runs again, or, for a caller
+// without one, when no listing was waited for during as long as the budget.
+struct ActionBudget {
+  bool open = false;
+  Clock::duration spent{};
+  Clock::time_point lastEnd{};
+};
+
+ActionBudget& CurrentAction() {
+  static ActionBudget action;  // the user-interface thread's alone
+  return action;
+}
+
+// One wait of the user-interface thread for a listing, counted against the action's budget.
+class BudgetedWait {
+ public:
+  BudgetedWait() : start_(Clock::now()) {
+    ActionBudget& action = CurrentAction();
+    if (!action.open || start_ - action.lastEnd > ListingWait()) {
+      action = {true, {}, start_};
+      if (QCoreApplication* app = QCoreApplication::instance())
+        QTimer::singleShot(0, app, [] { CurrentAction().open = false; });
+    }
+  }
+  ~BudgetedWait() {
+    ActionBudget& action = CurrentAction();
+    const Clock::time_point now = Clock::now();
+    action.spent += now - start_;
+    action.lastEnd = now;
+  }
+  BudgetedWait(const BudgetedWait&) = delete;
+  BudgetedWait& operator=(const BudgetedWait&) = delete;
+
+  // What is left of the action's budget, this wait so far included.
+  std::chrono::milliseconds Left() const {
+    const Clock::duration used = CurrentAction().spent + (Clock::now() - start_);
+    return std::max(std::chrono::milliseconds(0),
+                    std::chrono::duration_cast<std::chrono::milliseconds>(ListingWait() - used));
+  }
+
+ private:
+  const Clock::time_point start_;
+};
+}  // namespace
+
+void SetListingWait(std::chrono::milliseconds wait) { listingWaitMs.store(static_cast<int>(wait.count())); }
+
 // One folder read on a worker thread. The user-interface thread waits a moment for it and
 // otherwise takes the result when the worker's future reports it finished.
 class FolderListing {
@@ -208,6 +265,12 @@ class FolderListing {
   bool WaitDone(std::chrono::milliseconds budget) {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, budget, [this] { return done_; });
+  }
+
+  // True when it is known within the time given whether the folder could be opened.
+  bool WaitOpened(std::chrono::milliseconds budget) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, budget, [this] { return opened_.has_value() || done_; });
   }
 
   // Whether the folder could be opened; empty while the worker has not got that far.
@@ -290,14 +353,54 @@ class FolderRowDelegate : public QStyledItemDelegate {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
+// NameList
+
+NameList::NameList(QWidget* parent) : QListView(parent), names_(new QStringListModel(this)) {
+  setModel(names_);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);  // the string list model is editable
+  setUniformItemSizes(true);  // many thousand rows lay out without measuring each
+}
+
+int NameList::ListCount() const { return names_->rowCount(); }
+
+QString NameList::List(int index) const {
+  if (index < 0 || index >= ListCount()) return {};
+  return names_->index(index).data().toString();
+}
+
+void NameList::SetNames(const QStringList& names) {
+  QStringList old = names_->stringList();
+  names_->setStringList(names);
+  // Freeing a hundred thousand names, made on a listing worker, takes tens of milliseconds.
+  if (old.size() >= 1000) QThreadPool::globalInstance()->start([old = std::move(old)]() mutable { old = {}; });
+}
+
+void NameList::AppendNames(const QStringList& names) {
+  if (names.isEmpty()) return;
+  // One reset for all of them; the current row is kept.
+  const int current = CurrentRow();
+  names_->setStringList(names_->stringList() + names);
+  SetCurrentRow(current);
+}
+
+int NameList::CurrentRow() const { return currentIndex().row(); }
+
+void NameList::SetCurrentRow(int row) {
+  if (row < 0 || row >= ListCount()) {
+    selectionModel()->clear();
+    return;
+  }
+  selectionModel()->setCurrentIndex(names_->index(row), QItemSelectionModel::ClearAndSelect);
+}
+
+// ---------------------------------------------------------------------------------------------
 // FolderList
 
-FolderList::FolderList(QWidget* parent) : QListWidget(parent) {
-  setSelectionMode(QAbstractItemView::SingleSelection);
-  setUniformItemSizes(true);
+FolderList::FolderList(QWidget* parent) : NameList(parent) {
   setItemDelegate(new FolderRowDelegate([this] { return static_cast<int>(ancestors_.size()) - 1; }, this));
-  connect(this, &QListWidget::itemClicked, this, [this] { emit Click(); });
-  connect(this, &QListWidget::itemDoubleClicked, this, &FolderList::Open);
+  connect(this, &QAbstractItemView::clicked, this, [this] { emit Click(); });
+  connect(this, &QAbstractItemView::doubleClicked, this, &FolderList::Open);
 }
 
 FolderList::~FolderList() {
@@ -322,7 +425,14 @@ bool FolderList::SetPath(const QString& path) {
   const QString folder = NormalizedFolder(path);
   if (folder.isEmpty()) return false;
   const std::shared_ptr<FolderListing> job = StartListing(folder, ListedEntries::Folders);
-  const bool done = job->WaitDone(kListingWait);
+  // Whether a local folder can be read is known at once, also when the action has no wait left
+  // for its listing; that wait counts against the action's budget all the same.
+  bool done = false;
+  {
+    const BudgetedWait wait;
+    job->WaitOpened(ListingWait());
+    done = job->WaitDone(wait.Left());
+  }
   const std::optional<bool> opened = job->Opened();
   if (opened.has_value() && !*opened) return false;
   // Opened, or too slow to tell: it becomes the open folder, its sub-folders follow when read.
@@ -340,7 +450,7 @@ bool FolderList::SetPath(const QString& path) {
     WhenFinished(this, job, [this, job] {
       if (pending_ != job) return;  // superseded by a newer folder
       pending_.reset();
-      addItems(job->TakeNames());
+      AppendNames(job->TakeNames());
       emit Listed();
     });
   }
@@ -348,26 +458,32 @@ bool FolderList::SetPath(const QString& path) {
   return true;
 }
 
-QString FolderList::HighlightedPath() const { return PathAt(currentRow()); }
+QString FolderList::HighlightedPath() const { return PathAt(CurrentRow()); }
 
 QString FolderList::PathAt(int row) const {
-  if (row < 0 || row >= count()) return {};
+  if (row < 0 || row >= ListCount()) return {};
   if (row < ancestors_.size()) return ancestors_[row];
-  return JoinPath(path_, item(row)->text());
+  return JoinPath(path_, List(row));
 }
 
 bool FolderList::Pending() const { return pending_ != nullptr; }
 
+int FolderList::ListIndex() const { return CurrentRow(); }
+
+void FolderList::SetListIndex(int row) { SetCurrentRow(row); }
+
 void FolderList::ShowFolder(const QStringList& subfolders) {
-  clear();
+  QStringList rows;
+  rows.reserve(ancestors_.size() + subfolders.size());
   for (const QString& folder : ancestors_)
-    addItem(folder == QLatin1String("/") ? folder : folder.section(QLatin1Char('/'), -1));
-  addItems(subfolders);
-  setCurrentRow(static_cast<int>(ancestors_.size()) - 1);
+    rows.append(folder == QLatin1String("/") ? folder : folder.section(QLatin1Char('/'), -1));
+  rows.append(subfolders);
+  SetNames(rows);
+  SetCurrentRow(static_cast<int>(ancestors_.size()) - 1);
 }
 
-void FolderList::Open(QListWidgetItem* entry) {
-  const QString target = PathAt(row(entry));
+void FolderList::Open(const QModelIndex& entry) {
+  const QString target = PathAt(entry.row());
   if (!target.isEmpty()) SetPath(target);
 }
 
@@ -378,22 +494,20 @@ void FolderList::keyPressEvent(QKeyEvent* event) {
     emit KeyPress(key);
     if (!alive) return;  // the handler closed the window
   }
-  QListWidget::keyPressEvent(event);
+  QListView::keyPressEvent(event);
 }
 
 void FolderList::focusInEvent(QFocusEvent* event) {
-  QListWidget::focusInEvent(event);
+  QListView::focusInEvent(event);
   emit GotFocus();
 }
 
 // ---------------------------------------------------------------------------------------------
 // FileList
 
-FileList::FileList(QWidget* parent) : QListWidget(parent) {
-  setSelectionMode(QAbstractItemView::SingleSelection);
-  setUniformItemSizes(true);  // a folder of many thousand files lays out at once
-  connect(this, &QListWidget::itemSelectionChanged, this, &FileList::SelectionChanged);
-  connect(this, &QListWidget::itemDoubleClicked, this, [this] { emit DblClick(); });
+FileList::FileList(QWidget* parent) : NameList(parent) {
+  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &FileList::SelectionChanged);
+  connect(this, &QAbstractItemView::doubleClicked, this, [this] { emit DblClick(); });
 }
 
 FileList::~FileList() {
@@ -434,7 +548,12 @@ void FileList::Relist() {
   }
 
   const std::shared_ptr<FolderListing> job = StartListing(path_, ListedEntries::Files, NamePatterns(pattern_));
-  if (job->WaitDone(kListingWait)) {
+  bool done = false;
+  {
+    const BudgetedWait wait;
+    done = job->WaitDone(wait.Left());
+  }
+  if (done) {
     Fill(job->TakeNames());
     ReportListed();
     return;
@@ -465,17 +584,9 @@ void FileList::ReportListed() {
 void FileList::Fill(const QStringList& names) {
   // A new listing clears the selection without a Click, as changing the old control's path did.
   filling_ = true;
-  clear();
-  addItems(names);
+  SetNames(names);
   reported_ = -1;
   filling_ = false;
-}
-
-int FileList::ListCount() const { return count(); }
-
-QString FileList::List(int index) const {
-  const QListWidgetItem* entry = item(index);
-  return entry ? entry->text() : QString();
 }
 
 int FileList::ListIndex() const {
@@ -484,13 +595,8 @@ int FileList::ListIndex() const {
 }
 
 void FileList::SetListIndex(int index) {
-  if (index < -1 || index >= count()) return;
-  if (index == -1) {
-    clearSelection();
-    setCurrentItem(nullptr);
-  } else {
-    setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
-  }
+  if (index < -1 || index >= ListCount()) return;
+  SetCurrentRow(index);
 }
 
 QString FileList::FileName() const { return List(ListIndex()); }
@@ -510,11 +616,11 @@ void FileList::keyPressEvent(QKeyEvent* event) {
     emit KeyPress(key);
     if (!alive) return;  // the handler closed the window
   }
-  QListWidget::keyPressEvent(event);
+  QListView::keyPressEvent(event);
 }
 
 void FileList::focusInEvent(QFocusEvent* event) {
-  QListWidget::focusInEvent(event);
+  QListView::focusInEvent(event);
   emit GotFocus();
 }
 

@@ -3,12 +3,15 @@
 #include <QComboBox>
 #include <QFutureWatcher>
 #include <QList>
-#include <QListWidget>
+#include <QListView>
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
+
+class QStringListModel;
 
 // The drive, folder and file lists of the browser, with the old controls' semantics. Written
 // once and used by both the main window and the Change Skin window.
@@ -34,6 +37,13 @@ void SetFolderReadHook(std::function<void(const QString& folder)> hook);
 bool MatchesPatternList(const QString& patterns, const QString& name);
 // Names in the file list's order: by name, ignoring case.
 void SortAsListed(QStringList& names);
+
+// How long one user action (opening a folder lists it for both lists) waits for its listings
+// before the lists fill in the background. Short, so that a slow folder does not freeze the
+// window; a test build on a loaded machine sets it longer, so that its small local folders list
+// at once.
+std::chrono::milliseconds ListingWait();
+void SetListingWait(std::chrono::milliseconds wait);
 
 class FolderListing;
 struct AudioDisc;
@@ -70,8 +80,30 @@ class DriveList : public QComboBox {
   QFutureWatcher<std::optional<AudioDisc>>* probe_ = nullptr;  // the table-of-contents read running
 };
 
+// A list of names shown through a view over one string list: a folder of a hundred thousand
+// files fills in one model reset, with no item object per name.
+class NameList : public QListView {
+  Q_OBJECT
+ public:
+  explicit NameList(QWidget* parent = nullptr);
+
+  int ListCount() const;
+  // The name in row `index`; "" outside the list.
+  QString List(int index) const;
+
+ protected:
+  // Replaces every name; the selection and the current row are cleared.
+  void SetNames(const QStringList& names);
+  void AppendNames(const QStringList& names);
+  int CurrentRow() const;
+  void SetCurrentRow(int row);
+
+ private:
+  QStringListModel* names_;
+};
+
 // The current folder, its ancestors and its sub-folders.
-class FolderList : public QListWidget {
+class FolderList : public NameList {
   Q_OBJECT
  public:
   explicit FolderList(QWidget* parent = nullptr);
@@ -88,6 +120,9 @@ class FolderList : public QListWidget {
   QString PathAt(int row) const;
   // The open folder's sub-folders are still being read in the background.
   bool Pending() const;
+  // The highlighted row, -1 when none; setting it highlights without opening.
+  int ListIndex() const;
+  void SetListIndex(int row);
 
  signals:
   void Change();
@@ -102,7 +137,7 @@ class FolderList : public QListWidget {
 
  private:
   void ShowFolder(const QStringList& subfolders);
-  void Open(QListWidgetItem* item);
+  void Open(const QModelIndex& entry);
 
   QString path_;
   QStringList ancestors_;  // from the root down to the open folder itself
@@ -111,7 +146,7 @@ class FolderList : public QListWidget {
 
 // The files of a folder that match a pattern list ("*.mp3;*.wav;..."), matched
 // case-insensitively, sorted by name.
-class FileList : public QListWidget {
+class FileList : public NameList {
   Q_OBJECT
  public:
   explicit FileList(QWidget* parent = nullptr);
@@ -130,8 +165,6 @@ class FileList : public QListWidget {
   // The folder is still being read in the background; the list fills when it arrives.
   bool Pending() const;
 
-  int ListCount() const;
-  QString List(int index) const;
   // The selected index, -1 when none. Setting it selects (and raises Click on a change).
   int ListIndex() const;
   void SetListIndex(int index);

@@ -129,11 +129,11 @@ TEST_F(BrowserTest, EnterInTheFolderListOpensTheHighlightedFolder) {
   WriteWav(media.filePath("sub/b.wav"), 0.1);
   ASSERT_TRUE(form->Dir1->SetPath(media.filePath("sub")));
   ASSERT_TRUE(form->Dir1->SetPath(media.path()));
-  QListWidgetItem* sub = nullptr;
-  for (int i = 0; i < form->Dir1->count(); ++i)
-    if (form->Dir1->item(i)->text().trimmed() == "sub") sub = form->Dir1->item(i);
-  ASSERT_NE(sub, nullptr);
-  form->Dir1->setCurrentItem(sub);
+  int sub = -1;
+  for (int i = 0; i < form->Dir1->ListCount(); ++i)
+    if (form->Dir1->List(i).trimmed() == "sub") sub = i;
+  ASSERT_GE(sub, 0);
+  form->Dir1->SetListIndex(sub);
   ASSERT_EQ(form->Dir1->HighlightedPath(), Folder() + "/sub");
   form->Dir1_KeyPress(13);
   EXPECT_EQ(form->Dir1->Path(), Folder() + "/sub");

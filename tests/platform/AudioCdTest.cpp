@@ -53,7 +53,7 @@ TEST_F(AudioCdTest, AnAudioDiscIsADriveWhoseFilesAreItsTracks) {
   files.SetPattern(QStringLiteral("*.mp3;*.cda;*.wav"));
   drives.SetDrive(QStringLiteral("/dev/sr0"));
   EXPECT_EQ(folders.Path(), QStringLiteral("/dev/sr0"));
-  EXPECT_EQ(folders.count(), 1);
+  EXPECT_EQ(folders.ListCount(), 1);
   ASSERT_EQ(files.ListCount(), 3);
   EXPECT_EQ(files.List(0), QStringLiteral("Track02.cda"));
   EXPECT_EQ(files.List(2), QStringLiteral("Track10.cda"));

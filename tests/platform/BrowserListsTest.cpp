@@ -5,9 +5,12 @@
 #include <QFile>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QStorageInfo>
 #include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -36,9 +39,9 @@ QString MakeFolder(const QString& path, const QStringList& entries) {
   return QDir::cleanPath(path);
 }
 
-QStringList Items(const QListWidget& list) {
+QStringList Items(const NameList& list) {
   QStringList items;
-  for (int i = 0; i < list.count(); ++i) items.append(list.item(i)->text());
+  for (int i = 0; i < list.ListCount(); ++i) items.append(list.List(i));
   return items;
 }
 
@@ -49,15 +52,15 @@ void SendKey(QWidget* widget, Qt::Key key, const QString& text = {}) {
   QApplication::sendEvent(widget, &release);
 }
 
-void SendMouse(QListWidget& list, QEvent::Type type, const QPoint& at) {
+void SendMouse(QListView& list, QEvent::Type type, const QPoint& at) {
   const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
   QMouseEvent event(type, at, list.viewport()->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
   QApplication::sendEvent(list.viewport(), &event);
 }
 
-void ClickRow(QListWidget& list, int row, bool doubleClick = false) {
+void ClickRow(QListView& list, int row, bool doubleClick = false) {
   list.doItemsLayout();
-  const QPoint at = list.visualItemRect(list.item(row)).center();
+  const QPoint at = list.visualRect(list.model()->index(row, 0)).center();
   SendMouse(list, QEvent::MouseButtonPress, at);
   SendMouse(list, QEvent::MouseButtonRelease, at);
   if (!doubleClick) return;
@@ -230,6 +233,13 @@ TEST_F(BrowserListsTest, FileListUserClicksKeysAndDoubleClicks) {
   SendKey(&list, Qt::Key_Down);  // a selection moved by the keyboard raises Click too
   EXPECT_EQ(list.FileName(), "d.mp3");
   EXPECT_EQ(clicks, 3);
+
+  // Names are shown, never renamed in place: neither a double click nor F2 opens an editor.
+  SendKey(&list, Qt::Key_F2);
+  EXPECT_EQ(list.findChild<QLineEdit*>(), nullptr);
+  ClickRow(list, 0, true);
+  EXPECT_EQ(list.findChild<QLineEdit*>(), nullptr);
+  EXPECT_EQ(Items(list), (QStringList{"a.mp3", "b.mp3", "c.mp3", "d.mp3"}));
 }
 
 TEST_F(BrowserListsTest, FileListKeyPressComesBeforeTheListActs) {
@@ -305,17 +315,17 @@ TEST_F(BrowserListsTest, FolderListShowsAncestorsThenVisibleSubfoldersSorted) {
   QStringList chain{"/"};
   for (QString up = music; up != "/"; up = QFileInfo(up).path()) chain.insert(1, up);
   const int open = static_cast<int>(chain.size()) - 1;
-  ASSERT_EQ(list.count(), open + 1 + 4);
+  ASSERT_EQ(list.ListCount(), open + 1 + 4);
   for (int i = 0; i <= open; ++i) EXPECT_EQ(list.PathAt(i), chain[i]) << i;
-  EXPECT_EQ(list.item(0)->text(), "/");
-  EXPECT_EQ(list.item(open)->text(), "Music");
+  EXPECT_EQ(list.List(0), "/");
+  EXPECT_EQ(list.List(open), "Music");
   EXPECT_EQ(Items(list).mid(open + 1), (QStringList{"A", "b", "c", "lnk"}));
 
   EXPECT_EQ(list.HighlightedPath(), music);  // the open folder is highlighted
-  list.setCurrentRow(open + 2);
+  list.SetListIndex(open + 2);
   EXPECT_EQ(list.HighlightedPath(), music + "/b");
   EXPECT_EQ(list.PathAt(open + 4), music + "/lnk");
-  EXPECT_EQ(list.PathAt(list.count()), "");
+  EXPECT_EQ(list.PathAt(list.ListCount()), "");
   EXPECT_EQ(list.PathAt(-1), "");
 }
 
@@ -342,13 +352,13 @@ TEST_F(BrowserListsTest, FolderListAtTheRoot) {
   FolderList list;
   ASSERT_TRUE(list.SetPath("/"));
   EXPECT_EQ(list.Path(), "/");
-  EXPECT_EQ(list.item(0)->text(), "/");
+  EXPECT_EQ(list.List(0), "/");
   EXPECT_EQ(list.HighlightedPath(), "/");
-  ASSERT_GT(list.count(), 1);
-  for (int i = 1; i < list.count(); ++i) {
+  ASSERT_GT(list.ListCount(), 1);
+  for (int i = 1; i < list.ListCount(); ++i) {
     const QString path = list.PathAt(i);
-    EXPECT_EQ(path, "/" + list.item(i)->text());
-    EXPECT_FALSE(list.item(i)->text().startsWith('.'));
+    EXPECT_EQ(path, "/" + list.List(i));
+    EXPECT_FALSE(list.List(i).startsWith('.'));
     EXPECT_TRUE(QFileInfo(path).isDir()) << path.toStdString();
   }
 }
@@ -357,7 +367,7 @@ TEST_F(BrowserListsTest, FolderListThatCannotOpenAFolderChangesNothing) {
   const QString folder = Folder("keep", {"one/", "f.txt"});
   FolderList list;
   ASSERT_TRUE(list.SetPath(folder));
-  list.setCurrentRow(list.count() - 1);
+  list.SetListIndex(list.ListCount() - 1);
   const QStringList before = Items(list);
   int changes = 0;
   QObject::connect(&list, &FolderList::Change, [&] { ++changes; });
@@ -377,7 +387,7 @@ TEST_F(BrowserListsTest, FolderListKeysClicksAndDoubleClicks) {
   list.resize(200, 400);
   list.show();
   ASSERT_TRUE(list.SetPath(folder));
-  const int open = list.currentRow();
+  const int open = list.ListIndex();
   std::vector<int> keys;
   int changes = 0, clicks = 0;
   QObject::connect(&list, &FolderList::KeyPress, [&](int key) {
@@ -452,6 +462,37 @@ TEST_F(BrowserListsTest, SelectingTheFirstFileWaitsForASlowListing) {
   EXPECT_EQ(list.ListIndex(), -1);
 }
 
+TEST_F(BrowserListsTest, TheListingsOfOneUserActionShareOneWait) {
+  const QString slow = Folder("slow", {"sub/", "a.mp3"});
+  const QString fast = Folder("fast", {"b.mp3"});
+  // Only the first read of the slow folder, the folder list's, is held up.
+  auto reads = std::make_shared<std::atomic<int>>(0);
+  SetFolderReadHook([slow, reads](const QString& folder) {
+    if (folder == slow && (*reads)++ == 0) QThread::msleep(static_cast<unsigned long>(ListingWait().count()) + 200);
+  });
+  struct Unhook {
+    ~Unhook() { SetFolderReadHook({}); }
+  } unhook;
+  FolderList folders;
+  FileList files;
+  files.SetPattern(kMediaPattern);
+  QObject::connect(&folders, &FolderList::Change, [&] { files.SetPath(folders.Path()); });
+
+  // The folder list waited its fill for the slow folder: the file list does not wait again,
+  // though its own read would be quick.
+  ASSERT_TRUE(folders.SetPath(slow));
+  EXPECT_TRUE(folders.Pending());
+  EXPECT_TRUE(files.Pending());
+  ASSERT_TRUE(WaitUntil([&] { return !folders.Pending() && !files.Pending(); }, 5000));
+  EXPECT_EQ(folders.PathAt(folders.ListCount() - 1), slow + "/sub");
+  EXPECT_EQ(Items(files), QStringList{"a.mp3"});
+
+  // The next action has a wait of its own.
+  ASSERT_TRUE(folders.SetPath(fast));
+  EXPECT_FALSE(files.Pending());
+  EXPECT_EQ(Items(files), QStringList{"b.mp3"});
+}
+
 TEST_F(BrowserListsTest, SlowFileListingOvertakenByANewerOneIsDropped) {
   const QString slow = Folder("slow", {"old.mp3"});
   const QString fast = Folder("fast", {"new.mp3"});
@@ -462,6 +503,7 @@ TEST_F(BrowserListsTest, SlowFileListingOvertakenByANewerOneIsDropped) {
   list.SetPattern(kMediaPattern);
   list.SetPath(slow);
   ASSERT_TRUE(list.Pending());
+  QCoreApplication::processEvents();  // the next folder is opened by a user action of its own
   list.SetPath(fast);
   EXPECT_FALSE(list.Pending());
   EXPECT_EQ(Items(list), QStringList{"new.mp3"});
@@ -486,8 +528,8 @@ TEST_F(BrowserListsTest, SlowFolderOpensAtOnceAndItsSubfoldersFollow) {
   EXPECT_TRUE(list.Pending());
   EXPECT_EQ(list.Path(), slow);
   EXPECT_EQ(changes, 1);
-  const int open = list.currentRow();
-  EXPECT_EQ(list.count(), open + 1);
+  const int open = list.ListIndex();
+  EXPECT_EQ(list.ListCount(), open + 1);
   EXPECT_EQ(list.HighlightedPath(), slow);
 
   // A folder that cannot be read leaves the open one, and its coming listing, alone.

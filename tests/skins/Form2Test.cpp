@@ -382,10 +382,10 @@ TEST_F(Form2Test, EnterInTheFolderListOpensTheHighlightedFolder) {
   Open();
   Form2& f = Skin();
   int row = -1;
-  for (int i = 0; i < f.Dir1->count(); ++i)
+  for (int i = 0; i < f.Dir1->ListCount(); ++i)
     if (f.Dir1->PathAt(i) == Folder() + "/inner") row = i;
   ASSERT_GE(row, 0);
-  f.Dir1->setCurrentRow(row);
+  f.Dir1->SetListIndex(row);
   f.Dir1_KeyPress(13);
   EXPECT_EQ(f.Dir1->Path(), Folder() + "/inner");
   EXPECT_EQ(f.File1->Path(), Folder() + "/inner");

@@ -4,6 +4,7 @@
 
 #include "dialogs/ClsComDlg.h"
 #include "platform/Application.h"
+#include "platform/BrowserLists.h"
 #include "support/FreshState.h"
 
 int main(int argc, char** argv) {
@@ -14,6 +15,9 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   SetUpApplication(app);
+  // Sanitizers and a loaded machine slow every listing; tests that open a small local folder
+  // expect it listed at once, as it is on a user's machine.
+  SetListingWait(std::chrono::milliseconds(250));
   InstallFreshStatePerTest([] {
     // A real dialog would wait for a user that never comes: unless a test answers them, the
     // standard dialogs are cancelled at once.
