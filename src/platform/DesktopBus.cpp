@@ -243,6 +243,13 @@ class ScreenSaverInhibit {
     for (QDBusPendingCallWatcher* pending : context_.findChildren<QDBusPendingCallWatcher*>())
       pending->waitForFinished();
     ++generation_;
+    // An inhibit whose answer has not been handled yet is given back as soon as the answer is in.
+    if (!cookie_ && inhibitCall_) {
+      inhibitCall_->waitForFinished();
+      const QDBusMessage reply = inhibitCall_->reply();
+      if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
+        cookie_ = reply.arguments().constFirst().toUInt();
+    }
     if (cookie_) bus_.call(UnInhibitMessage(*cookie_), QDBus::Block, kExitTimeoutMs);
     if (!portalHandle_.isEmpty()) bus_.call(CloseMessage(portalHandle_), QDBus::Block, kExitTimeoutMs);
   }
@@ -279,7 +286,10 @@ class ScreenSaverInhibit {
     QDBusMessage screenSaver = QDBusMessage::createMethodCall(kScreenSaver, kScreenSaverPath, kScreenSaver,
                                                               QStringLiteral("Inhibit"));
     screenSaver << QString::fromLatin1(kAppId) << reason;
-    OnReply(screenSaver, [this, generation](const QDBusMessage& reply) {
+    inhibitCall_ = bus_.asyncCall(screenSaver);
+    inhibitCallGeneration_ = generation;
+    OnReply(*inhibitCall_, [this, generation](const QDBusMessage& reply) {
+      if (inhibitCallGeneration_ == generation) inhibitCall_.reset();
       if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return;
       const uint cookie = reply.arguments().constFirst().toUInt();
       if (generation == generation_)
@@ -312,7 +322,11 @@ class ScreenSaverInhibit {
   // A service that is not there answers with an error, which is the same as no inhibit.
   template <typename F>
   void OnReply(const QDBusMessage& call, F handle) {
-    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), &context_);
+    OnReply(bus_.asyncCall(call), std::move(handle));
+  }
+  template <typename F>
+  void OnReply(const QDBusPendingCall& call, F handle) {
+    auto* watcher = new QDBusPendingCallWatcher(call, &context_);
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &context_, [watcher, handle] {
       handle(watcher->reply());
       watcher->deleteLater();
@@ -328,6 +342,8 @@ class ScreenSaverInhibit {
   bool wanted_ = false;
   quint64 generation_ = 0;
   std::optional<uint> cookie_;
+  std::optional<QDBusPendingCall> inhibitCall_;  // the screensaver's last inhibit, until its answer is handled
+  quint64 inhibitCallGeneration_ = 0;
   QString portalHandle_;
 };
 
