@@ -463,12 +463,14 @@ TEST_F(BrowserListsTest, SelectingTheFirstFileWaitsForASlowListing) {
 }
 
 TEST_F(BrowserListsTest, TheListingsOfOneUserActionShareOneWait) {
-  const QString slow = Folder("slow", {"sub/", "a.mp3"});
-  const QString fast = Folder("fast", {"b.mp3"});
-  // Only the first read of the slow folder, the folder list's, is held up.
-  auto reads = std::make_shared<std::atomic<int>>(0);
-  SetFolderReadHook([slow, reads](const QString& folder) {
-    if (folder == slow && (*reads)++ == 0) QThread::msleep(static_cast<unsigned long>(ListingWait().count()) + 200);
+  const QString slow = Folder("slow", {"sub/"});
+  const QString quick = Folder("quick", {"a.mp3"});
+  const QString next = Folder("next", {"b.mp3"});
+  // The slow folder takes longer than the wait; the quick one a moment, well within it.
+  const auto wait = static_cast<unsigned long>(ListingWait().count());
+  SetFolderReadHook([slow, quick, wait](const QString& folder) {
+    if (folder == slow) QThread::msleep(wait + 200);
+    if (folder == quick) QThread::msleep(wait / 3);
   });
   struct Unhook {
     ~Unhook() { SetFolderReadHook({}); }
@@ -476,10 +478,10 @@ TEST_F(BrowserListsTest, TheListingsOfOneUserActionShareOneWait) {
   FolderList folders;
   FileList files;
   files.SetPattern(kMediaPattern);
-  QObject::connect(&folders, &FolderList::Change, [&] { files.SetPath(folders.Path()); });
+  QObject::connect(&folders, &FolderList::Change, [&] { files.SetPath(folders.Path() == slow ? quick : next); });
 
-  // The folder list waited its fill for the slow folder: the file list does not wait again,
-  // though its own read would be quick.
+  // The folder list waited all of the action's wait for the slow folder: the file list does not
+  // wait again, though its folder would have been read within a wait of its own.
   ASSERT_TRUE(folders.SetPath(slow));
   EXPECT_TRUE(folders.Pending());
   EXPECT_TRUE(files.Pending());
@@ -488,7 +490,7 @@ TEST_F(BrowserListsTest, TheListingsOfOneUserActionShareOneWait) {
   EXPECT_EQ(Items(files), QStringList{"a.mp3"});
 
   // The next action has a wait of its own.
-  ASSERT_TRUE(folders.SetPath(fast));
+  ASSERT_TRUE(folders.SetPath(next));
   EXPECT_FALSE(files.Pending());
   EXPECT_EQ(Items(files), QStringList{"b.mp3"});
 }
