@@ -15,7 +15,7 @@
 
 namespace {
 // Observed properties, by reply id.
-enum Observed : quint64 { kTimePos = 1, kDuration, kPause, kPausedForCache, kVolume, kMute, kPath, kVideoTrack, kAlbumArt };
+enum Observed : quint64 { kTimePos = 1, kDuration, kPausedForCache, kVolume, kMute, kPath, kVideoTrack, kAlbumArt };
 
 // The user's mpv configuration, scripts and downloaders stay out, so that the program behaves
 // the same everywhere and no target can make libmpv run a program; libmpv opens no window and
@@ -76,7 +76,9 @@ MpvEngine::MpvEngine(QObject* parent) : QObject(parent) {
   }
   mpv_observe_property(mpv_, kTimePos, "time-pos", MPV_FORMAT_DOUBLE);
   mpv_observe_property(mpv_, kDuration, "duration", MPV_FORMAT_DOUBLE);
-  mpv_observe_property(mpv_, kPause, "pause", MPV_FORMAT_FLAG);
+  // Not "pause": libmpv pauses only when the engine tells it to (no input, no scripts, keep-open
+  // off), so the engine's own value is the truth. Its echo comes late, coalesced and maybe from an
+  // earlier set, and would undo a later one for a moment.
   mpv_observe_property(mpv_, kPausedForCache, "paused-for-cache", MPV_FORMAT_FLAG);
   mpv_observe_property(mpv_, kVolume, "volume", MPV_FORMAT_DOUBLE);
   mpv_observe_property(mpv_, kMute, "mute", MPV_FORMAT_FLAG);
@@ -380,9 +382,6 @@ void MpvEngine::handleProperty(const mpv_event_property& property) {
     if (has) timePos_ = std::max(0.0, number(timePos_));
   } else if (qstrcmp(property.name, "duration") == 0) {
     duration_ = std::max(0.0, number(0));
-  } else if (qstrcmp(property.name, "pause") == 0) {
-    pause_ = flag();
-    updatePlayingState();
   } else if (qstrcmp(property.name, "paused-for-cache") == 0) {
     pausedForCache_ = flag();
     updatePlayingState();

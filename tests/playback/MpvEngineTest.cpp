@@ -165,6 +165,26 @@ TEST_F(MpvEngineTest, PauseAndResume) {
   ASSERT_TRUE(WaitUntil([&] { return engine.currentPosition() > at + 0.2; }, kTimeoutMs));
 }
 
+// libmpv's echo of a pause set can come after a later set; it must not undo it, not even for a
+// moment.
+TEST_F(MpvEngineTest, QuickPausesAndResumesReadBackAsLastSet) {
+  engine.setURL(Wav(QStringLiteral("long.wav"), 5.0));
+  ASSERT_TRUE(WaitForState(MediaEngine::Playing));
+  int readsOtherThanSet = 0;
+  for (int i = 0; i < 100; ++i) {
+    const bool paused = i % 2 == 0;
+    engine.setPaused(paused);
+    const size_t sinceTheSet = states.size();
+    ProcessEventsFor(1 + i % 5);
+    if (engine.paused() != paused || !StatesSince(sinceTheSet).empty()) ++readsOtherThanSet;
+  }
+  EXPECT_EQ(readsOtherThanSet, 0);
+  const size_t afterTheLast = states.size();
+  ProcessEventsFor(300);
+  EXPECT_EQ(StatesSince(afterTheLast), std::vector<int>{});
+  EXPECT_EQ(engine.playState(), MediaEngine::Playing);
+}
+
 TEST_F(MpvEngineTest, ANewItemPlaysEvenWhenTheLastWasPaused) {
   engine.setURL(Wav(QStringLiteral("a.wav"), 3.0));
   ASSERT_TRUE(WaitForState(MediaEngine::Playing));
