@@ -123,10 +123,11 @@ class MpvEngine : public QObject, public MediaEngine, public MediaTransport {
   double heldPosition_ = 0;
   std::optional<double> seekOnLoad_;
 
+  bool pause_ = false;  // set by the engine alone, never read back
+
   // Observed properties.
   double timePos_ = 0;
   double duration_ = 0;
-  bool pause_ = false;
   bool pausedForCache_ = false;
   double volume_ = 100;
   bool mute_ = false;
