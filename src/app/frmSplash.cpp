@@ -1,9 +1,11 @@
 #include "app/frmSplash.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+#include <utility>
 
 #include "app/Module1.h"
 #include "platform/Accessibility.h"
@@ -13,6 +15,12 @@
 
 frmSplash::frmSplash(std::function<void()> showMainWindow, bool runTimer)
     : showMainWindow_(std::move(showMainWindow)), runTimer_(runTimer) {}
+
+void frmSplash::SetWhileShowing(std::function<void()> work) { whileShowing_ = std::move(work); }
+
+void frmSplash::RunWhileShowing() {
+  if (auto work = std::exchange(whileShowing_, {})) work();
+}
 
 FormWidget* frmSplash::Build() {
   auto* w = new FormWidget;
@@ -61,6 +69,19 @@ FormWidget* frmSplash::Build() {
 
   NameUncaptionedControls({{frame, QStringLiteral("QUARVELINE Media Player")}, {logo, QStringLiteral("Logo")}});
 
+  // After the first paint has reached the screen, not inside it.
+  struct FirstPaint : QObject {
+    FirstPaint(frmSplash* owner, QObject* parent) : QObject(parent), splash(owner) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) {
+        QTimer::singleShot(0, parent(), [s = splash] { s->RunWhileShowing(); });
+        deleteLater();
+      }
+      return false;
+    }
+    frmSplash* splash;
+  };
+  w->installEventFilter(new FirstPaint(this, w));
   Timer1 = new QTimer(w);
   Timer1->setInterval(50);
   QObject::connect(Timer1, &QTimer::timeout, [this] { Timer1_Timer(); });
@@ -85,6 +106,7 @@ void frmSplash::Timer1_Timer() {
     // The timer keeps running while the main window loads (a modal tip may show meanwhile):
     // it must be opened once only.
     mainWindowOpened_ = true;
+    RunWhileShowing();
     if (showMainWindow_) showMainWindow_();
     Unload();
     return;

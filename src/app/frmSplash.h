@@ -12,6 +12,10 @@ class frmSplash : public LoadableWindow {
  public:
   explicit frmSplash(std::function<void()> showMainWindow, bool runTimer = true);
 
+  // Runs `work` once, as soon as the splash has painted, and at the latest before the main window
+  // opens: the slow set-up of the rest goes there, so that the splash shows without waiting.
+  void SetWhileShowing(std::function<void()> work);
+
   void Timer1_Timer();
   int Counter() const { return counter_; }
 
@@ -24,7 +28,10 @@ class frmSplash : public LoadableWindow {
   void Form_Load() override;
 
  private:
+  void RunWhileShowing();
+
   std::function<void()> showMainWindow_;
+  std::function<void()> whileShowing_;
   bool runTimer_;
   int16_t counter_ = 0;
   bool mainWindowOpened_ = false;

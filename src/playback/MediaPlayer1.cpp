@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "platform/Accessibility.h"
+#include "platform/StartupTrace.h"
 #include "playback/MediaEngine.h"
 #include "playback/MediaTransport.h"
 #include "playback/VideoFrameSource.h"
@@ -40,6 +41,7 @@ class VideoView final : public QWidget {
     if (frame.isNull()) return;
     // A frame from before a resize is stretched until the next one comes at the new size.
     painter.drawImage(rect(), frame);
+    TraceStartup("frame");
   }
   void resizeEvent(QResizeEvent*) override { tellSize(); }
   void showEvent(QShowEvent*) override { tellSize(); }

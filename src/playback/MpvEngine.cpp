@@ -60,10 +60,17 @@ quint64 MpvEngine::Tag(Request kind, quint64 serial) {
   return (static_cast<quint64>(kind) << kSerialBits) | (serial & ((quint64{1} << kSerialBits) - 1));
 }
 
-MpvEngine::MpvEngine(QObject* parent) : QObject(parent) {
+MpvEngine::MpvEngine(QObject* parent) : MpvEngine(StartLater{}, parent) { Start(); }
+
+MpvEngine::MpvEngine(StartLater, QObject* parent) : QObject(parent) {
   // Players hear of changes through the engine interface.
   connect(this, &MpvEngine::stateChanged, this, [this] { NotifyChanged(); });
   connect(this, &MpvEngine::transportChanged, this, [this] { NotifyChanged(); });
+}
+
+void MpvEngine::Start() {
+  if (started_) return;
+  started_ = true;
   mpv_ = mpv_create();
   if (!mpv_) return;
   bool ready = true;

@@ -23,6 +23,12 @@ class MpvEngine : public QObject, public MediaEngine, public MediaTransport {
   Q_OBJECT
  public:
   explicit MpvEngine(QObject* parent = nullptr);
+  // Made without libmpv: Start makes it and the render context later, so that the program's first
+  // window need not wait for them. Until then the engine refuses every item.
+  struct StartLater {};
+  explicit MpvEngine(StartLater, QObject* parent = nullptr);
+  // Makes libmpv and the render context, once.
+  void Start();
   ~MpvEngine() override;
 
   // MediaEngine
@@ -113,6 +119,7 @@ class MpvEngine : public QObject, public MediaEngine, public MediaTransport {
   bool itemLoaded_ = false;
   bool itemIsStream_ = false;
   QString localPath_;  // of a local item, as handed to libmpv
+  bool started_ = false;
   bool adoptNextStart_ = false;  // the next entry libmpv starts becomes the item (playlist files)
   int loadRequests_ = 0;
 

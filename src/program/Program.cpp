@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "platform/DesktopBus.h"
+#include "platform/StartupTrace.h"
 #include "program/PlayerRemote.h"
 
 namespace {
@@ -62,6 +63,7 @@ void Program::ConnectDesktop(const QString& busAddress) {
 
 void Program::OpenMainWindow() {
   form1_.Show();
+  TraceFirstPaint(form1_.Widget(), "window");
   mainWindowOpened_ = true;
   OpenWaiting();
 }

@@ -7,6 +7,7 @@
 #include "platform/Application.h"
 #include "platform/ProcessSetUp.h"
 #include "platform/SingleInstance.h"
+#include "platform/StartupTrace.h"
 #include "platform/TerminationSignals.h"
 #include "playback/MpvEngine.h"
 #include "program/Program.h"
@@ -59,7 +60,8 @@ int main(int argc, char** argv) {
   SetUpApplication(app);
   app.setQuitOnLastWindowClosed(false);
 
-  MpvEngine engine;
+  // The splash is the first window: libmpv and its render context are made once it shows.
+  MpvEngine engine{MpvEngine::StartLater{}};
   Form1Services services;
   services.engine = &engine;
   services.arguments = parsed.names;
@@ -78,7 +80,9 @@ int main(int argc, char** argv) {
   // The session manager's "save your data" at log-out ends the run as closing the window does.
   QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
                    [&program](QSessionManager&) { program.EndRun(); });
+  program.Splash().SetWhileShowing([&engine] { engine.Start(); });
   program.Start();
+  TraceFirstPaint(program.Splash().Widget(), "splash");
   const int code = app.exec();
   if (program.MainWindowOpened()) Form1::Form_Terminate();
   return code;

@@ -332,6 +332,30 @@ TEST(Splash, ATickDuringTheMainWindowsLoadDoesNotOpenItAgain) {
   EXPECT_TRUE(main.IsLoaded());
 }
 
+TEST(Splash, TheSetUpWhileItShowsRunsOnceAfterItsFirstPaintAndBeforeTheMainWindow) {
+  FakeMediaEngine engine;
+  Form1 main(HandDriven(engine));
+  QStringList order;
+  frmSplash splash([&] { order.append("main window"); main.Show(); }, /*runTimer=*/false);
+  splash.SetWhileShowing([&] { order.append(splash.Widget()->isVisible() ? "set-up, splash shown" : "set-up"); });
+  splash.Show();
+  EXPECT_TRUE(order.isEmpty());  // not before the splash has painted
+  ASSERT_TRUE(WaitUntil([&] { return !order.isEmpty(); }, 5000));
+  for (int i = 0; i < 26; ++i) splash.Timer1_Timer();
+  EXPECT_EQ(order, (QStringList{"set-up, splash shown", "main window"}));
+}
+
+TEST(Splash, TheSetUpRunsBeforeTheMainWindowAlsoWhenTheSplashNeverPainted) {
+  FakeMediaEngine engine;
+  Form1 main(HandDriven(engine));
+  QStringList order;
+  frmSplash splash([&] { order.append("main window"); main.Show(); }, /*runTimer=*/false);
+  splash.SetWhileShowing([&] { order.append("set-up"); });
+  splash.Load();
+  for (int i = 0; i < 26; ++i) splash.Timer1_Timer();
+  EXPECT_EQ(order, (QStringList{"set-up", "main window"}));
+}
+
 TEST(Splash, KeysAndClosingChangeNothing) {
   frmSplash splash({}, /*runTimer=*/false);
   splash.Show();

@@ -71,6 +71,22 @@ TEST_F(MpvEngineTest, AWavPlaysThenStopsAtItsEnd) {
   EXPECT_EQ(engine.URL(), wav);  // the target stays readable after the end
 }
 
+TEST_F(MpvEngineTest, AnEngineStartedLaterRefusesItemsUntilStartedThenPlays) {
+  const QString wav = Wav(QStringLiteral("late.wav"), 0.5);
+  MpvEngine late{MpvEngine::StartLater{}};
+  EXPECT_FALSE(late.isReady());
+  EXPECT_EQ(late.videoFrames(), nullptr);
+  late.setURL(wav);
+  ASSERT_TRUE(WaitUntil([&] { return late.playState() == MediaEngine::Stopped; }, kTimeoutMs));
+
+  late.Start();
+  late.Start();  // once only
+  ASSERT_TRUE(late.isReady());
+  EXPECT_NE(late.videoFrames(), nullptr);
+  late.setURL(wav);
+  EXPECT_TRUE(WaitUntil([&] { return late.playState() == MediaEngine::Playing; }, kTimeoutMs));
+}
+
 TEST_F(MpvEngineTest, RelativePathsAreTakenAgainstTheWorkingFolder) {
   Wav(QStringLiteral("rel.wav"), 0.5);
   const QString before = QDir::currentPath();
