@@ -32,12 +32,14 @@ void WriteTone(const QString& path, double seconds) {
   memcpy(p + 36, "data", 4);
   qToLittleEndian<quint32>(samples * 2, p + 40);
   for (quint32 i = 0; i < samples; ++i)
-    qToLittleEndian<qint16>(static_cast<qint16>(std::sin(2 * M_PI * 440 * i / rate) * 9000), p + 44 + 2 * i);
+    qToLittleEndian<qint16>(static_cast<qint16>(std::sin(2 * M_PI * 440 * i / rate) * 9000),
+                            p + 44 + 2 * i);
   QFile f(path);
   if (f.open(QIODevice::WriteOnly)) f.write(data);
 }
 
-bool WaitFor(const MpvEngine& engine, int state, int timeoutMs, qint64* elapsedNs, const QElapsedTimer& clock) {
+bool WaitFor(const MpvEngine& engine, int state, int timeoutMs, qint64* elapsedNs,
+             const QElapsedTimer& clock) {
   while (engine.playState() != state) {
     if (clock.elapsed() > timeoutMs) return false;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
@@ -88,8 +90,9 @@ int main(int argc, char** argv) {
     engine.stop();
   }
   std::sort(ms.begin(), ms.end());
-  const double median = ms.size() % 2 ? ms[ms.size() / 2] : (ms[ms.size() / 2 - 1] + ms[ms.size() / 2]) / 2;
-  std::printf("setURL -> Playing over %zu runs: median %.2f ms, min %.2f ms, max %.2f ms\n", ms.size(), median,
-              ms.front(), ms.back());
+  const double median =
+      ms.size() % 2 ? ms[ms.size() / 2] : (ms[ms.size() / 2 - 1] + ms[ms.size() / 2]) / 2;
+  std::printf("setURL -> Playing over %zu runs: median %.2f ms, min %.2f ms, max %.2f ms\n",
+              ms.size(), median, ms.front(), ms.back());
   return 0;
 }

@@ -56,12 +56,14 @@ double Median(std::vector<double> values) {
 void WaitForItems(FileList& files) {
   QElapsedTimer timeout;
   timeout.start();
-  while (files.Pending() && timeout.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+  while (files.Pending() && timeout.elapsed() < 30000)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
 }
 
 // Runs `step` kRuns times from the event loop while a 5 ms timer measures the gaps between its
 // ticks; returns the durations of the steps and sets the longest gap seen.
-std::vector<double> RunUnderTicker(const std::function<double()>& step, double& longestGapMs, int runs = kRuns) {
+std::vector<double> RunUnderTicker(const std::function<double()>& step, double& longestGapMs,
+                                   int runs = kRuns) {
   std::vector<double> durations;
   QElapsedTimer clock;
   clock.start();
@@ -114,12 +116,14 @@ int main(int argc, char** argv) {
   if (media < 0) return 1;
   QDir().mkpath(small);
   QFile(QDir(small).filePath(QStringLiteral("one.mp3"))).open(QIODevice::WriteOnly);
-  std::printf("folder of %d files (%d media files, 20 sub-folders), file-system cache warm\n", kFiles, media);
+  std::printf("folder of %d files (%d media files, 20 sub-folders), file-system cache warm\n",
+              kFiles, media);
 
   // Filling alone: what the list costs once the names are known.
   {
     QStringList names;
-    for (int i = 0; i < media; ++i) names.append(QStringLiteral("single track %1.mp3").arg(i, 5, 10, QLatin1Char('0')));
+    for (int i = 0; i < media; ++i)
+      names.append(QStringLiteral("single track %1.mp3").arg(i, 5, 10, QLatin1Char('0')));
     std::vector<double> runs;
     for (int r = 0; r < kRuns; ++r) {
       QListWidget list;
@@ -156,7 +160,8 @@ int main(int argc, char** argv) {
   files.show();
   int pendingSeen = 0;
   // Milliseconds from `change` until the file list holds the big folder's items.
-  auto timeUntilListed = [&](const std::function<void()>& away, const std::function<void()>& change) {
+  auto timeUntilListed = [&](const std::function<void()>& away,
+                             const std::function<void()>& change) {
     away();
     // Leaving and coming back are two user actions: the ticker runs between them.
     WaitForItems(files);
@@ -169,7 +174,8 @@ int main(int argc, char** argv) {
     if (files.Pending()) ++pendingSeen;
     WaitForItems(files);
     const double ms = t.nsecsElapsed() / 1e6;
-    if (files.ListCount() != media) std::fprintf(stderr, "listed %d of %d\n", files.ListCount(), media);
+    if (files.ListCount() != media)
+      std::fprintf(stderr, "listed %d of %d\n", files.ListCount(), media);
     return ms;
   };
   {
@@ -193,7 +199,8 @@ int main(int argc, char** argv) {
     double stall = 0;
     const auto runs = RunUnderTicker(
         [&] {
-          return timeUntilListed([&] { folders.SetPath(temp.path()); }, [&] { folders.SetPath(big); });
+          return timeUntilListed([&] { folders.SetPath(temp.path()); },
+                                 [&] { folders.SetPath(big); });
         },
         stall);
     PrintRuns("change folder through FolderList/FileList", runs, stall);
@@ -219,7 +226,8 @@ int main(int argc, char** argv) {
         },
         stall, kSlowRuns);
     PrintRuns("slow folder (read held 1 s): until items there", runs, stall);
-    std::printf("listings of the slow folder that finished in the background: %d of %d\n", late, kSlowRuns);
+    std::printf("listings of the slow folder that finished in the background: %d of %d\n", late,
+                kSlowRuns);
   }
   SetFolderReadHook({});
   return 0;

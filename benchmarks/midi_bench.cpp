@@ -1,8 +1,6 @@
 // A 20-minute MIDI song beside a WAV of the same length: the time from setting the URL to the
 // engine reporting Playing, and the processor time FluidSynth takes to render the whole song.
 // Real engine, no display or sound device. Argument: runs (default 5).
-#include <time.h>
-
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -11,6 +9,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <cstdio>
+#include <time.h>
 #include <vector>
 
 #include "playback/MidiRender.h"
@@ -141,8 +140,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   const double renderS = static_cast<double>(wall.nsecsElapsed()) / 1e9;
-  std::printf("MIDI render: open (parse + SoundFont) %.1f ms, whole song %.2f s wall, %.2f s CPU: %.0f x real time\n",
-              openMs, renderS, render->renderCpuSeconds(), kMinutes * 60 / render->renderCpuSeconds());
+  std::printf(
+      "MIDI render: open (parse + SoundFont) %.1f ms, whole song %.2f s wall, %.2f s CPU: %.0f x real time\n",
+      openMs, renderS, render->renderCpuSeconds(), kMinutes * 60 / render->renderCpuSeconds());
   render.reset();
 
   MpvEngine engine;
@@ -159,8 +159,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s: no Playing within 10 s\n", name);
       return 1;
     }
-    std::printf("%s setURL -> Playing over %d runs: median %.1f ms, max %.1f ms; process CPU %.2f s\n", name, runs,
-                Median(ms), *std::max_element(ms.begin(), ms.end()), cpu);
+    std::printf(
+        "%s setURL -> Playing over %d runs: median %.1f ms, max %.1f ms; process CPU %.2f s\n",
+        name, runs, Median(ms), *std::max_element(ms.begin(), ms.end()), cpu);
   }
   return 0;
 }

@@ -4,12 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <memory>
 
 #include "platform/PictureBox.h"

@@ -57,7 +57,8 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents();
   }
   std::sort(ms.begin(), ms.end());
-  std::printf("main window load to first activation over %d runs: median %.2f ms, min %.2f ms, max %.2f ms\n",
-              runs, ms[ms.size() / 2], ms.front(), ms.back());
+  std::printf(
+      "main window load to first activation over %d runs: median %.2f ms, min %.2f ms, max %.2f ms\n",
+      runs, ms[ms.size() / 2], ms.front(), ms.back());
   return 0;
 }

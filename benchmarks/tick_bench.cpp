@@ -42,8 +42,8 @@ bool WriteTone(const QString& path, double seconds) {
   std::memcpy(d + 36, "data", 4);
   put32(40, samples * 2);
   for (quint32 i = 0; i < samples; ++i)
-    put16(44 + 2 * i, static_cast<quint16>(static_cast<qint16>(
-                          8000 * std::sin(2 * M_PI * 440.0 * i / kRate))));
+    put16(44 + 2 * i,
+          static_cast<quint16>(static_cast<qint16>(8000 * std::sin(2 * M_PI * 440.0 * i / kRate))));
   QFile f(path);
   return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
 }
@@ -85,9 +85,10 @@ void Print(const char* what, const Figures& f) {
     std::printf("%-8s no ticks measured\n", what);
     return;
   }
-  std::printf("%-8s %zu ticks: tick median %.1f us, p99 %.1f us; tick+repaint median %.1f us, p99 %.1f us\n",
-              what, f.tick.size(), Percentile(f.tick, 0.5), Percentile(f.tick, 0.99),
-              Percentile(f.withPaint, 0.5), Percentile(f.withPaint, 0.99));
+  std::printf(
+      "%-8s %zu ticks: tick median %.1f us, p99 %.1f us; tick+repaint median %.1f us, p99 %.1f us\n",
+      what, f.tick.size(), Percentile(f.tick, 0.5), Percentile(f.tick, 0.99),
+      Percentile(f.withPaint, 0.5), Percentile(f.withPaint, 0.99));
 }
 }  // namespace
 
@@ -130,9 +131,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   const double from = engine.currentPosition();
-  Print("playing", Measure(form, ticks, [&] { return engine.playState() == MediaEngine::Playing; }));
+  Print("playing",
+        Measure(form, ticks, [&] { return engine.playState() == MediaEngine::Playing; }));
   std::printf("         (position %.2f s -> %.2f s, still playing: %s)\n", from,
-              engine.currentPosition(),
-              engine.playState() == MediaEngine::Playing ? "yes" : "no");
+              engine.currentPosition(), engine.playState() == MediaEngine::Playing ? "yes" : "no");
   return 0;
 }

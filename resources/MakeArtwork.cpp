@@ -110,7 +110,8 @@ bool DrawThemeIcons(const QString& folder, const QString& name) {
   for (int pixels : {16, 32, 48, 64, 128, 256}) {
     const QString size = QStringLiteral("%1x%1").arg(pixels);
     const QString apps = folder + QLatin1Char('/') + size + QStringLiteral("/apps");
-    if (!QDir().mkpath(apps) || !DrawIcon(apps + QLatin1Char('/') + name + QStringLiteral(".png"), pixels))
+    if (!QDir().mkpath(apps) ||
+        !DrawIcon(apps + QLatin1Char('/') + name + QStringLiteral(".png"), pixels))
       return false;
   }
   return true;

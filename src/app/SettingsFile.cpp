@@ -86,19 +86,19 @@ bool ReadLines(const QStringList& lines, Settings& s) {
         in.Kept(s.AutoChangeSkin, defaults.AutoChangeSkin.Number()) &&
         in.Converted(s.ShuffleSkins) &&
         in.Kept(s.SkinIntervalIndex, defaults.SkinIntervalIndex.Number()) &&
-        in.Converted(s.SkinListColor) &&
-        in.Converted(s.SkinDisplayMode) &&
+        in.Converted(s.SkinListColor) && in.Converted(s.SkinDisplayMode) &&
         in.Kept(s.SkinIntervalTicks, defaults.SkinIntervalTicks.Number()) &&
         in.Kept(s.SkinTickCount, defaults.SkinTickCount.Number())))
     return false;
   QString copy;
   if (!in.Next(&copy)) return false;
   // A copy that is no number follows the display mode it copies.
-  if (!copy.isEmpty()) s.SkinDisplayModeCopy = SettingValue::FromText(copy, s.SkinDisplayMode.Number());
+  if (!copy.isEmpty())
+    s.SkinDisplayModeCopy = SettingValue::FromText(copy, s.SkinDisplayMode.Number());
   return in.Kept(s.SkinRotationIndex, defaults.SkinRotationIndex.Number()) &&
          in.Kept(s.SkinCount, defaults.SkinCount.Number()) &&
-         in.Kept(s.SaveSettings, defaults.SaveSettings.Number()) &&
-         in.Slots(s.SkinPaths) && in.Slots(s.SkinListTexts) &&
+         in.Kept(s.SaveSettings, defaults.SaveSettings.Number()) && in.Slots(s.SkinPaths) &&
+         in.Slots(s.SkinListTexts) &&
          in.Kept(s.ShowTipsAtStartup, defaults.ShowTipsAtStartup.Number());
 }
 

@@ -67,7 +67,8 @@ FormWidget* frmSplash::Build() {
   lblVersion->move(PixelsFromTwips(3585), PixelsFromTwips(960));
   lblVersion->adjustSize();
 
-  NameUncaptionedControls({{frame, QStringLiteral("QUARVELINE Media Player")}, {logo, QStringLiteral("Logo")}});
+  NameUncaptionedControls(
+      {{frame, QStringLiteral("QUARVELINE Media Player")}, {logo, QStringLiteral("Logo")}});
 
   // After the first paint has reached the screen, not inside it.
   struct FirstPaint : QObject {

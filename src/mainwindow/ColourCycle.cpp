@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "app/SettingValue.h"
-
 #include "platform/Colour.h"
 
 namespace {

@@ -29,9 +29,7 @@ void Form1::Drive1_Change() {
 
 void Form1::Drive1_GotFocus() { Dir1->show(); }
 
-void Form1::Dir1_Change() {
-  File1->SetPathSelectingFirst(Dir1->Path());
-}
+void Form1::Dir1_Change() { File1->SetPathSelectingFirst(Dir1->Path()); }
 
 void Form1::Dir1_Click() {}
 

@@ -99,7 +99,8 @@ void Form1::PlaylistProgression() {
 void Form1::StartShuffledEntry() {
   const int i = static_cast<int>(Module.PlaylistCurrent);
   if (i < 0 || i >= kPlaylistCapacity) return;  // a pick is always inside the list
-  if (QListWidgetItem* item = List1->item(i)) item->setText(kShuffleMark + PlaylistNameAt(Module, i));
+  if (QListWidgetItem* item = List1->item(i))
+    item->setText(kShuffleMark + PlaylistNameAt(Module, i));
   List1->SetListIndex(i);
   Engine().setURL(PlaylistPathAt(Module, i));
   ShowNowPlayingName();

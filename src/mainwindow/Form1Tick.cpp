@@ -112,9 +112,7 @@ void Form1::TickTitleBar() {
 
 void Form1::TickColourCounter() { RampCounterStep(Module.ColorStep); }
 
-bool Form1::TickAutomaticSkinChange() {
-  return AutomaticSkinChangeTick(Module, background_);
-}
+bool Form1::TickAutomaticSkinChange() { return AutomaticSkinChangeTick(Module, background_); }
 
 void Form1::TickABSwitchVisibility() { SetVisible(Check5, Visible(MediaPlayer1)); }
 

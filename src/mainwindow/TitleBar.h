@@ -30,7 +30,7 @@ QString ReloadedScrollText(const TitleReload& reload, const QString& titleText,
                            const QString& nowPlayingName);
 
 struct TitleScroll {
-  QString text;  // ScrollText
+  QString text;            // ScrollText
   int pos = kScrollStart;  // ScrollPos
 };
 

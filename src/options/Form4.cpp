@@ -21,7 +21,6 @@ void GateTextBox::keyPressEvent(QKeyEvent* event) {
   QLineEdit::keyPressEvent(event);
 }
 
-
 FormWidget* Form4::Build() {
   auto* w = new FormWidget;
   w->setWindowTitle(QStringLiteral("Password"));

@@ -25,7 +25,9 @@ class GateTextBox : public QLineEdit {
 class Form4 : public LoadableWindow {
  public:
   // Opens the Advanced Options window modally once the gate opens.
-  void SetAdvancedOptions(std::function<void()> showModal) { showAdvancedOptions_ = std::move(showModal); }
+  void SetAdvancedOptions(std::function<void()> showModal) {
+    showAdvancedOptions_ = std::move(showModal);
+  }
 
   // ---- controls (valid while loaded) ----
   QLabel* Label1 = nullptr;  // "Enter Password"

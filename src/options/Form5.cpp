@@ -19,7 +19,9 @@ const QString kSaveFailedMessage = QStringLiteral("The settings could not be sav
 const long kBack = RGB(192, 192, 255);
 constexpr std::array<double, 6> kSwatchLefts{240, 960, 1680, 2400, 3120, 3840};
 
-long HighlightColor() { return PackedFromColor(QApplication::palette().color(QPalette::Highlight)); }
+long HighlightColor() {
+  return PackedFromColor(QApplication::palette().color(QPalette::Highlight));
+}
 
 // A box shows ticked only for exactly 1, as the rest of the program reads these flags.
 int BoxValueFor(const SettingValue& setting) { return setting == 1 ? 1 : 0; }
@@ -72,10 +74,10 @@ FormWidget* Form5::Build() {
   Frame3 = Frame(w, QStringLiteral("Title Bar Properties"), 480, 2880, 4575, 1215);
   Check2 = Box<CheckBox>(w, QStringLiteral("&Scroll Title Bar Text."), 720, 3120, 3735, 375);
   Check4 = Box<CheckBox>(w, QStringLiteral("Display &Time in Title Bar."), 720, 3600, 3975, 375);
-  Check1 = Box<CheckBox>(w, QStringLiteral("Set default screen size of movie to &Full Screen"),
-                          600, 4320, 4335, 255);
-  Check3 = Box<CheckBox>(w, QStringLiteral("Stop &Automatic Play Button color change."), 600,
-                          4800, 3975, 375);
+  Check1 = Box<CheckBox>(w, QStringLiteral("Set default screen size of movie to &Full Screen"), 600,
+                         4320, 4335, 255);
+  Check3 = Box<CheckBox>(w, QStringLiteral("Stop &Automatic Play Button color change."), 600, 4800,
+                         3975, 375);
   Frame2 = Frame(w, QStringLiteral("Fix Color To"), 480, 5280, 4575, 735);
   Frame2->hide();
 
@@ -99,8 +101,9 @@ FormWidget* Form5::Build() {
   SetBackColor(Command1, kBack);
 
   // The swatches show their colour alone.
-  const QStringList colours = {QStringLiteral("Green"), QStringLiteral("Blue"), QStringLiteral("Red"),
-                               QStringLiteral("Yellow"), QStringLiteral("White"), QStringLiteral("Lime")};
+  const QStringList colours = {QStringLiteral("Green"), QStringLiteral("Blue"),
+                               QStringLiteral("Red"),   QStringLiteral("Yellow"),
+                               QStringLiteral("White"), QStringLiteral("Lime")};
   QList<ControlName> names = {{Frame4, QStringLiteral("Save Settings")}};
   for (size_t i = 0; i < Swatches.size(); ++i)
     names.append({Swatches.at(i), colours.at(static_cast<qsizetype>(i))});
@@ -130,7 +133,8 @@ void Form5::ConnectEvents() {
   onChange(Check4, [this] { Check4_Click(); });
   onChange(Check1, [this] { Check1_Click(); });
   onChange(Check3, [this] { Check3_Click(); });
-  for (size_t i = 0; i < Swatches.size(); ++i) onSelect(Swatches.at(i), [this, i] { Swatch_Click(i); });
+  for (size_t i = 0; i < Swatches.size(); ++i)
+    onSelect(Swatches.at(i), [this, i] { Swatch_Click(i); });
   QObject::connect(Command1, &QPushButton::clicked, [this] { Command1_Click(); });
 }
 

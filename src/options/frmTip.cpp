@@ -25,9 +25,8 @@ const long kWhite = RGB(255, 255, 255);
 
 // The store's switch; a value that is no number leaves the window showing, as when none is stored.
 bool TipsSwitchedOff() {
-  const QString text =
-      ReadUserSetting(QStringLiteral("Options"), QStringLiteral("Show Tips at Startup"),
-                      QStringLiteral("1"));
+  const QString text = ReadUserSetting(QStringLiteral("Options"),
+                                       QStringLiteral("Show Tips at Startup"), QStringLiteral("1"));
   return SettingValue::FromText(text, 1).Int() == 0;
 }
 
@@ -88,7 +87,8 @@ FormWidget* frmTip::Build() {
   Check1->setAutoFillBackground(true);
   SetBackColor(Check1, kBack);
 
-  NameUncaptionedControls({{Picture1, QStringLiteral("Tip")}, {bulb, QStringLiteral("Light bulb")},
+  NameUncaptionedControls({{Picture1, QStringLiteral("Tip")},
+                           {bulb, QStringLiteral("Light bulb")},
                            {lblTipText, QStringLiteral("Tip text")}});
   TabInReadingOrder(w);
 
@@ -98,8 +98,8 @@ FormWidget* frmTip::Build() {
   // The old toolkit ran the box's handler on changes made by code too: connect to toggled.
   QObject::connect(Check1, &QCheckBox::toggled, [this](bool) { Check1_Click(); });
   // OK is both the default and the cancel button.
-  for (QKeySequence keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::Key_Return),
-                            QKeySequence(Qt::Key_Enter)}) {
+  for (QKeySequence keys :
+       {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
     auto* shortcut = new QShortcut(keys, w);
     QObject::connect(shortcut, &QShortcut::activated, [this, keys, w] {
       auto* focused = qobject_cast<QPushButton*>(w->focusWidget());
@@ -121,7 +121,8 @@ void frmTip::Form_Load() {
     return;
   }
   Randomize();
-  if (!LoadTips(JoinPath(ProgramFolder(), kTipsFileName))) lblTipText->setText(TipsNotFoundMessage());
+  if (!LoadTips(JoinPath(ProgramFolder(), kTipsFileName)))
+    lblTipText->setText(TipsNotFoundMessage());
   SetValue(Check1, Module.settings.ShowTipsAtStartup == 1 ? 1 : 0);
 }
 

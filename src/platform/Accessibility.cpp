@@ -24,8 +24,8 @@ QString AccessibleNameOf(QWidget* control) {
 namespace {
 // Lists and drop-down lists hold scroll bars and pop-ups of their own, which Tab never visits.
 bool IsCompound(const QWidget* widget) {
-  return qobject_cast<const QAbstractScrollArea*>(widget) || qobject_cast<const QComboBox*>(widget) ||
-         qobject_cast<const QAbstractSpinBox*>(widget);
+  return qobject_cast<const QAbstractScrollArea*>(widget) ||
+         qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget);
 }
 
 void CollectInReadingOrder(QWidget* container, QList<QWidget*>& order) {

@@ -1,8 +1,7 @@
 #include "platform/AudioCd.h"
 
-#include <cdio/cdio.h>
-
 #include <QFile>
+#include <cdio/cdio.h>
 #include <mutex>
 
 #include "platform/OpticalDrive.h"
@@ -22,7 +21,8 @@ class LibcdioTocSource final : public CdTocSource {
     const track_t count = cdio_get_num_tracks(cd);
     if (first != CDIO_INVALID_TRACK && count != CDIO_INVALID_TRACK) {
       for (int t = first; t < first + count && t <= 99; ++t)
-        if (cdio_get_track_format(cd, static_cast<track_t>(t)) == TRACK_FORMAT_AUDIO) disc.tracks.append(t);
+        if (cdio_get_track_format(cd, static_cast<track_t>(t)) == TRACK_FORMAT_AUDIO)
+          disc.tracks.append(t);
     }
     cdio_destroy(cd);
     if (disc.tracks.isEmpty()) return std::nullopt;
@@ -58,12 +58,17 @@ void SetCdTocSource(std::shared_ptr<CdTocSource> source) {
 const std::optional<AudioDisc>& KnownAudioDisc() { return Known(); }
 void SetKnownAudioDisc(std::optional<AudioDisc> disc) { Known() = std::move(disc); }
 
-bool IsKnownAudioDisc(const QString& path) { return Known() && !path.isEmpty() && Known()->device == path; }
+bool IsKnownAudioDisc(const QString& path) {
+  return Known() && !path.isEmpty() && Known()->device == path;
+}
 
 QStringList CdTrackFileNames(const QList<int>& tracks) {
   QStringList names;
-  for (int track : tracks) names.append(QStringLiteral("Track%1.cda").arg(track, 2, 10, QLatin1Char('0')));
+  for (int track : tracks)
+    names.append(QStringLiteral("Track%1.cda").arg(track, 2, 10, QLatin1Char('0')));
   return names;
 }
 
-QString AudioDiscCaption(const AudioDisc& disc) { return disc.device + QStringLiteral(" (Audio CD)"); }
+QString AudioDiscCaption(const AudioDisc& disc) {
+  return disc.device + QStringLiteral(" (Audio CD)");
+}

@@ -1,9 +1,9 @@
 // The drive list and the mount table it is built from.
 #include <QDir>
-#include <QFutureWatcher>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QFile>
+#include <QFutureWatcher>
 #include <QStorageInfo>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -14,10 +14,10 @@
 namespace {
 // Kernel and in-memory file systems: nothing a user keeps media on.
 constexpr auto kPseudoFileSystems = std::to_array<std::string_view>(
-    {"autofs", "binfmt_misc", "bpf", "cgroup", "cgroup2", "configfs", "debugfs", "devpts",
-     "devtmpfs", "efivarfs", "fusectl", "hugetlbfs", "mqueue", "nsfs", "overlay", "proc", "pstore",
-     "ramfs", "rpc_pipefs", "securityfs", "selinuxfs", "squashfs", "sysfs", "tmpfs", "tracefs",
-     "fuse.snapfuse"});
+    {"autofs",   "binfmt_misc", "bpf",      "cgroup",  "cgroup2",      "configfs",   "debugfs",
+     "devpts",   "devtmpfs",    "efivarfs", "fusectl", "hugetlbfs",    "mqueue",     "nsfs",
+     "overlay",  "proc",        "pstore",   "ramfs",   "rpc_pipefs",   "securityfs", "selinuxfs",
+     "squashfs", "sysfs",       "tmpfs",    "tracefs", "fuse.snapfuse"});
 
 bool IsPseudoFileSystem(const QString& type) {
   const QByteArray name = type.toLatin1();
@@ -27,8 +27,8 @@ bool IsPseudoFileSystem(const QString& type) {
 }
 
 bool IsUnderBrowsedFolders(const QString& path) {
-  for (const QLatin1String folder : {QLatin1String("/media"), QLatin1String("/run/media"),
-                                     QLatin1String("/mnt")}) {
+  for (const QLatin1String folder :
+       {QLatin1String("/media"), QLatin1String("/run/media"), QLatin1String("/mnt")}) {
     if (path == folder || path.startsWith(folder + QLatin1Char('/'))) return true;
   }
   return false;
@@ -90,7 +90,8 @@ QStringList BrowsableRoots(const QList<MountedVolume>& volumes, const QString& h
   QStringList mounts;
   for (const MountedVolume& volume : volumes) {
     const QString root = QDir::cleanPath(volume.rootPath);
-    if (IsUnderBrowsedFolders(root) && !IsPseudoFileSystem(volume.fileSystemType)) mounts.append(root);
+    if (IsUnderBrowsedFolders(root) && !IsPseudoFileSystem(volume.fileSystemType))
+      mounts.append(root);
   }
   std::sort(mounts.begin(), mounts.end(), [](const QString& a, const QString& b) {
     const int c = a.compare(b, Qt::CaseInsensitive);
@@ -157,7 +158,8 @@ void DriveList::Rebuild() {
 
   rebuilding_ = true;
   clear();
-  for (const QString& root : roots) addItem(IsKnownAudioDisc(root) ? AudioDiscCaption(*KnownAudioDisc()) : root, root);
+  for (const QString& root : roots)
+    addItem(IsKnownAudioDisc(root) ? AudioDiscCaption(*KnownAudioDisc()) : root, root);
   setCurrentIndex(chosen.isEmpty() ? 0 : findData(chosen));
   rebuilding_ = false;
 }

@@ -1,10 +1,5 @@
 // The folder and file lists, and the worker that reads folders for them.
 #include "platform/BrowserLists.h"
-#include "platform/Widgets.h"
-
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,8 +10,8 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QStorageInfo>
-#include <QStyle>
 #include <QStringListModel>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QThread>
 #include <QThreadPool>
@@ -26,13 +21,17 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <dirent.h>
+#include <fcntl.h>
 #include <mutex>
 #include <optional>
+#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
 #include "platform/AudioCd.h"
 #include "platform/ProgramFolder.h"
+#include "platform/Widgets.h"
 
 namespace {
 // How long the user-interface thread waits for listings in one user action before letting them
@@ -207,7 +206,9 @@ class BudgetedWait {
 };
 }  // namespace
 
-void SetListingWait(std::chrono::milliseconds wait) { listingWaitMs.store(static_cast<int>(wait.count())); }
+void SetListingWait(std::chrono::milliseconds wait) {
+  listingWaitMs.store(static_cast<int>(wait.count()));
+}
 
 // One folder read on a worker thread. The user-interface thread waits a moment for it and
 // otherwise takes the result when the worker's future reports it finished.
@@ -238,7 +239,8 @@ class FolderListing {
     QStringList names;
     if (dir != nullptr) {
       const int fd = ::dirfd(dir);
-      const EntryType wanted = entries_ == ListedEntries::Folders ? EntryType::Folder : EntryType::File;
+      const EntryType wanted =
+          entries_ == ListedEntries::Folders ? EntryType::Folder : EntryType::File;
       while (const dirent* entry = ::readdir(dir)) {
         if (cancelled_.load(std::memory_order_relaxed)) break;
         if (entry->d_name[0] == '.') continue;  // hidden names, "." and ".."
@@ -312,7 +314,8 @@ std::shared_ptr<FolderListing> StartListing(const QString& folder, ListedEntries
 
 // Runs `arrived` on the owner's thread once the listing has finished; never after the owner is
 // gone.
-void WhenFinished(QObject* owner, const std::shared_ptr<FolderListing>& job, std::function<void()> arrived) {
+void WhenFinished(QObject* owner, const std::shared_ptr<FolderListing>& job,
+                  std::function<void()> arrived) {
   auto* watcher = new QFutureWatcher<void>();
   QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, &QObject::deleteLater);
   QObject::connect(watcher, &QFutureWatcherBase::finished, owner, std::move(arrived));
@@ -373,7 +376,8 @@ void NameList::SetNames(const QStringList& names) {
   QStringList old = names_->stringList();
   names_->setStringList(names);
   // Freeing a hundred thousand names, made on a listing worker, takes tens of milliseconds.
-  if (old.size() >= 1000) QThreadPool::globalInstance()->start([old = std::move(old)]() mutable { old = {}; });
+  if (old.size() >= 1000)
+    QThreadPool::globalInstance()->start([old = std::move(old)]() mutable { old = {}; });
 }
 
 void NameList::AppendNames(const QStringList& names) {
@@ -398,7 +402,8 @@ void NameList::SetCurrentRow(int row) {
 // FolderList
 
 FolderList::FolderList(QWidget* parent) : NameList(parent) {
-  setItemDelegate(new FolderRowDelegate([this] { return static_cast<int>(ancestors_.size()) - 1; }, this));
+  setItemDelegate(
+      new FolderRowDelegate([this] { return static_cast<int>(ancestors_.size()) - 1; }, this));
   connect(this, &QAbstractItemView::clicked, this, [this] { emit Click(); });
   connect(this, &QAbstractItemView::doubleClicked, this, &FolderList::Open);
 }
@@ -506,7 +511,8 @@ void FolderList::focusInEvent(QFocusEvent* event) {
 // FileList
 
 FileList::FileList(QWidget* parent) : NameList(parent) {
-  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &FileList::SelectionChanged);
+  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &FileList::SelectionChanged);
   connect(this, &QAbstractItemView::doubleClicked, this, [this] { emit DblClick(); });
 }
 
@@ -547,7 +553,8 @@ void FileList::Relist() {
     return;
   }
 
-  const std::shared_ptr<FolderListing> job = StartListing(path_, ListedEntries::Files, NamePatterns(pattern_));
+  const std::shared_ptr<FolderListing> job =
+      StartListing(path_, ListedEntries::Files, NamePatterns(pattern_));
   bool done = false;
   {
     const BudgetedWait wait;

@@ -33,7 +33,8 @@ QStringList BrowsableRoots(const QList<MountedVolume>& volumes, const QString& h
 // stand in for a slow network folder.
 void SetFolderReadHook(std::function<void(const QString& folder)> hook);
 
-// A name matches a pattern list ("*.mp3;*.wav;...") as the file list matches it: case-insensitively.
+// A name matches a pattern list ("*.mp3;*.wav;...") as the file list matches it:
+// case-insensitively.
 bool MatchesPatternList(const QString& patterns, const QString& name);
 // Names in the file list's order: by name, ignoring case.
 void SortAsListed(QStringList& names);

@@ -188,8 +188,8 @@ QObject* MakeControl(const ControlSpec& spec, const ControlTableStyle& style, QW
   if (spec.fore.from != ControlColour::From::None && !shape)
     SetForeColor(widget, PackedColour(spec.fore));
   if (spec.font.family)
-    widget->setFont(NamedFont(QString::fromUtf8(spec.font.family), spec.font.points,
-                              spec.font.bold, spec.font.italic));
+    widget->setFont(NamedFont(QString::fromUtf8(spec.font.family), spec.font.points, spec.font.bold,
+                              spec.font.italic));
   if (spec.start != AtStart::Shown) widget->hide();
   if (spec.start == AtStart::HiddenDisabled) widget->setEnabled(false);
   return widget;

@@ -11,9 +11,9 @@
 // makes them, and the lists a window needs (every control, a group) are read from the same rows.
 
 enum class ControlKind {
-  Button,            // command button in the graphical style: its back colour fills it
-  StandardButton,    // command button in the toolkit's own look
-  ToggleBox,         // check box in the toggle-button style, drawn as a graphical button
+  Button,          // command button in the graphical style: its back colour fills it
+  StandardButton,  // command button in the toolkit's own look
+  ToggleBox,       // check box in the toggle-button style, drawn as a graphical button
   CheckBox,
   BorderlessTextBox,
   ListBox,
@@ -23,9 +23,9 @@ enum class ControlKind {
   FileList,  // caption: the pattern
   Label,     // opaque: its back colour shows
   TransparentLabel,
-  BoxedLabel,   // opaque, with a single border
-  SymbolLabel,  // transparent, for a symbol font
-  Picture,      // a picture box that stretches its picture; caption: the picture resource
+  BoxedLabel,    // opaque, with a single border
+  SymbolLabel,   // transparent, for a symbol font
+  Picture,       // a picture box that stretches its picture; caption: the picture resource
   OutlineShape,  // number: the border's width in pixels; fore: the border colour
   FilledShape,   // fore: the fill colour
   Timer,         // number: the interval in ms
@@ -119,7 +119,7 @@ namespace control_table_detail {
 template <class M>
 struct MemberOf;
 template <class F, class W>
-struct MemberOf<W* F::*> {
+struct MemberOf<W * F::*> {
   using Form = F;
   using Widget = W;
 };
@@ -129,12 +129,11 @@ template <auto member>
 constexpr auto Member() {
   using Of = control_table_detail::MemberOf<decltype(member)>;
   using Form = typename Of::Form;
-  return ControlMember<Form>{
-      [](Form& form, QObject* control) {
-        form.*member = dynamic_cast<typename Of::Widget*>(control);
-        return form.*member != nullptr;
-      },
-      [](const Form& form) -> QObject* { return form.*member; }};
+  return ControlMember<Form>{[](Form& form, QObject* control) {
+                               form.*member = dynamic_cast<typename Of::Widget*>(control);
+                               return form.*member != nullptr;
+                             },
+                             [](const Form& form) -> QObject* { return form.*member; }};
 }
 
 template <class Form>

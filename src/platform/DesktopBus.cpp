@@ -31,30 +31,39 @@ qlonglong Micro(double seconds) { return std::llround(seconds * kMicroseconds); 
 
 QString TrackPath(quint64 serial) {
   if (serial == 0) return kNoTrack;
-  return QStringLiteral("/%1/Track/%2").arg(QString::fromLatin1(kAppId).replace(QLatin1Char('.'), QLatin1Char('/'))).arg(serial);
+  return QStringLiteral("/%1/Track/%2")
+      .arg(QString::fromLatin1(kAppId).replace(QLatin1Char('.'), QLatin1Char('/')))
+      .arg(serial);
 }
 
 QString StatusText(RemotePlayer::Status status) {
   switch (status) {
-    case RemotePlayer::Status::Playing: return QStringLiteral("Playing");
-    case RemotePlayer::Status::Paused: return QStringLiteral("Paused");
-    case RemotePlayer::Status::Stopped: break;
+    case RemotePlayer::Status::Playing:
+      return QStringLiteral("Playing");
+    case RemotePlayer::Status::Paused:
+      return QStringLiteral("Paused");
+    case RemotePlayer::Status::Stopped:
+      break;
   }
   return QStringLiteral("Stopped");
 }
 
 QString LoopText(RemotePlayer::Loop loop) {
   switch (loop) {
-    case RemotePlayer::Loop::Track: return QStringLiteral("Track");
-    case RemotePlayer::Loop::Playlist: return QStringLiteral("Playlist");
-    case RemotePlayer::Loop::None: break;
+    case RemotePlayer::Loop::Track:
+      return QStringLiteral("Track");
+    case RemotePlayer::Loop::Playlist:
+      return QStringLiteral("Playlist");
+    case RemotePlayer::Loop::None:
+      break;
   }
   return QStringLiteral("None");
 }
 
 QVariantMap MetadataOf(const RemotePlayer::Item& item) {
   QVariantMap map;
-  map.insert(QStringLiteral("mpris:trackid"), QVariant::fromValue(QDBusObjectPath(TrackPath(item.serial))));
+  map.insert(QStringLiteral("mpris:trackid"),
+             QVariant::fromValue(QDBusObjectPath(TrackPath(item.serial))));
   if (item.serial == 0) return map;
   map.insert(QStringLiteral("xesam:title"), item.title);
   if (!item.url.isEmpty()) map.insert(QStringLiteral("xesam:url"), item.url);
@@ -90,7 +99,8 @@ class MprisRoot final : public QDBusAbstractAdaptor {
   Q_PROPERTY(QStringList SupportedMimeTypes READ SupportedMimeTypes)
 
  public:
-  MprisRoot(MprisObject* parent, RemotePlayer& player) : QDBusAbstractAdaptor(parent), player_(player) {}
+  MprisRoot(MprisObject* parent, RemotePlayer& player)
+      : QDBusAbstractAdaptor(parent), player_(player) {}
 
   bool CanQuit() const { return true; }
   bool CanRaise() const { return true; }
@@ -112,7 +122,8 @@ class MprisRoot final : public QDBusAbstractAdaptor {
   void Raise() { player_.Raise(); }
   // The reply goes out before the window closes, so the caller is not left waiting.
   void Quit() {
-    QMetaObject::invokeMethod(this, [this] { player_.Quit(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { player_.Quit(); }, Qt::QueuedConnection);
   }
 
  private:
@@ -178,12 +189,24 @@ class MprisPlayer final : public QDBusAbstractAdaptor {
   std::function<void(double)> onSought;
 
  public slots:
-  void Next() { Run([this] { player_.Next(); }); }
-  void Previous() { Run([this] { player_.Previous(); }); }
-  void Pause() { Run([this] { player_.Pause(); }); }
-  void PlayPause() { Run([this] { player_.PlayPause(); }); }
-  void Stop() { Run([this] { player_.Stop(); }); }
-  void Play() { Run([this] { player_.Play(); }); }
+  void Next() {
+    Run([this] { player_.Next(); });
+  }
+  void Previous() {
+    Run([this] { player_.Previous(); });
+  }
+  void Pause() {
+    Run([this] { player_.Pause(); });
+  }
+  void PlayPause() {
+    Run([this] { player_.PlayPause(); });
+  }
+  void Stop() {
+    Run([this] { player_.Stop(); });
+  }
+  void Play() {
+    Run([this] { player_.Play(); });
+  }
   void Seek(qlonglong offset) {
     if (!player_.CanSeek()) return;
     const double target = player_.Position() + static_cast<double>(offset) / kMicroseconds;
@@ -251,7 +274,8 @@ class ScreenSaverInhibit {
         cookie_ = reply.arguments().constFirst().toUInt();
     }
     if (cookie_) bus_.call(UnInhibitMessage(*cookie_), QDBus::Block, kExitTimeoutMs);
-    if (!portalHandle_.isEmpty()) bus_.call(CloseMessage(portalHandle_), QDBus::Block, kExitTimeoutMs);
+    if (!portalHandle_.isEmpty())
+      bus_.call(CloseMessage(portalHandle_), QDBus::Block, kExitTimeoutMs);
   }
   ScreenSaverInhibit(const ScreenSaverInhibit&) = delete;
   ScreenSaverInhibit& operator=(const ScreenSaverInhibit&) = delete;
@@ -276,15 +300,15 @@ class ScreenSaverInhibit {
     return m;
   }
   static QDBusMessage CloseMessage(const QString& handle) {
-    return QDBusMessage::createMethodCall(kPortal, handle, QStringLiteral("org.freedesktop.portal.Request"),
-                                          QStringLiteral("Close"));
+    return QDBusMessage::createMethodCall(
+        kPortal, handle, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Close"));
   }
 
   void Take() {
     const quint64 generation = generation_;
     const QString reason = QStringLiteral("Playing a video");
-    QDBusMessage screenSaver = QDBusMessage::createMethodCall(kScreenSaver, kScreenSaverPath, kScreenSaver,
-                                                              QStringLiteral("Inhibit"));
+    QDBusMessage screenSaver = QDBusMessage::createMethodCall(
+        kScreenSaver, kScreenSaverPath, kScreenSaver, QStringLiteral("Inhibit"));
     screenSaver << QString::fromLatin1(kAppId) << reason;
     inhibitCall_ = bus_.asyncCall(screenSaver);
     inhibitCallGeneration_ = generation;
@@ -298,9 +322,9 @@ class ScreenSaverInhibit {
         bus_.send(UnInhibitMessage(cookie));
     });
 
-    QDBusMessage portal = QDBusMessage::createMethodCall(kPortal, QStringLiteral("/org/freedesktop/portal/desktop"),
-                                                         QStringLiteral("org.freedesktop.portal.Inhibit"),
-                                                         QStringLiteral("Inhibit"));
+    QDBusMessage portal = QDBusMessage::createMethodCall(
+        kPortal, QStringLiteral("/org/freedesktop/portal/desktop"),
+        QStringLiteral("org.freedesktop.portal.Inhibit"), QStringLiteral("Inhibit"));
     constexpr uint kIdle = 8;
     portal << QString() << kIdle << QVariantMap{{QStringLiteral("reason"), reason}};
     OnReply(portal, [this, generation](const QDBusMessage& reply) {
@@ -342,7 +366,8 @@ class ScreenSaverInhibit {
   bool wanted_ = false;
   quint64 generation_ = 0;
   std::optional<uint> cookie_;
-  std::optional<QDBusPendingCall> inhibitCall_;  // the screensaver's last inhibit, until its answer is handled
+  std::optional<QDBusPendingCall>
+      inhibitCall_;  // the screensaver's last inhibit, until its answer is handled
   quint64 inhibitCallGeneration_ = 0;
   QString portalHandle_;
 };
@@ -393,7 +418,8 @@ struct DesktopBus::Impl {
     // A second copy on the same bus (the program hands its arguments over, but a test or a
     // different user setting may still start one) takes a name of its own.
     const QString name = QStringLiteral("org.mpris.MediaPlayer2.") + QString::fromLatin1(kAppId);
-    const QString instance = name + QStringLiteral(".instance%1").arg(QCoreApplication::applicationPid());
+    const QString instance =
+        name + QStringLiteral(".instance%1").arg(QCoreApplication::applicationPid());
     for (const QString& candidate : {name, instance}) {
       if (bus.registerService(candidate)) {
         serviceName = candidate;
@@ -438,7 +464,8 @@ struct DesktopBus::Impl {
     // Position is read, not signalled; a jump (the player's own seek bar, the A-B loop) is told.
     if (!first && now.item.serial == told.item.serial && now.item.serial != 0) {
       const bool wasPlaying = told.status == QLatin1String("Playing");
-      const double elapsed = wasPlaying ? static_cast<double>(now.positionAtMs - told.positionAtMs) / 1000.0 : 0.0;
+      const double elapsed =
+          wasPlaying ? static_cast<double>(now.positionAtMs - told.positionAtMs) / 1000.0 : 0.0;
       if (std::abs(now.position - (told.position + elapsed)) > kJumpSeconds)
         emit playerAdaptor->Seeked(Micro(now.position));
     }

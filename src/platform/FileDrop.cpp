@@ -66,7 +66,8 @@ DroppedFiles Read(const QStringList& paths, const QString& patterns) {
       QStringList names = QDir(info.absoluteFilePath()).entryList(QDir::Files | QDir::Readable);
       SortAsListed(names);
       for (const QString& name : names)
-        if (MatchesPatternList(patterns, name)) files.matching.append(QDir(info.absoluteFilePath()).filePath(name));
+        if (MatchesPatternList(patterns, name))
+          files.matching.append(QDir(info.absoluteFilePath()).filePath(name));
     } else if (info.isFile()) {
       (MatchesPatternList(patterns, info.fileName()) ? files.matching : files.others)
           .append(info.absoluteFilePath());
@@ -88,9 +89,10 @@ void AcceptFileDrops(QWidget* target, std::function<bool(const QStringList& path
 void ReadDroppedFiles(const QStringList& paths, const QString& patterns, QObject* context,
                       std::function<void(const DroppedFiles&)> done) {
   auto* watcher = new QFutureWatcher<DroppedFiles>(context);
-  QObject::connect(watcher, &QFutureWatcherBase::finished, context, [watcher, done = std::move(done)] {
-    done(watcher->result());
-    watcher->deleteLater();
-  });
+  QObject::connect(watcher, &QFutureWatcherBase::finished, context,
+                   [watcher, done = std::move(done)] {
+                     done(watcher->result());
+                     watcher->deleteLater();
+                   });
   watcher->setFuture(QtConcurrent::run(Read, paths, patterns));
 }

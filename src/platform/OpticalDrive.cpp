@@ -3,7 +3,6 @@
 #include <QCollator>
 #include <QDir>
 #include <QFileInfo>
-
 #include <algorithm>
 
 QString FirstOpticalDrive() {

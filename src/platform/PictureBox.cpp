@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
-
 #include <sys/stat.h>
 
 #include "platform/Controls.h"
@@ -73,7 +72,8 @@ QImage FindKept(const FileStamp& file, QSize wanted, QSize natural) {
   for (auto it = kept.begin(); it != kept.end(); ++it) {
     if (!(it->file == file)) continue;
     const QSize size = it->image.size();
-    if (size == natural || (size.width() + 1 >= wanted.width() && size.height() + 1 >= wanted.height())) {
+    if (size == natural ||
+        (size.width() + 1 >= wanted.width() && size.height() + 1 >= wanted.height())) {
       KeptPicture hit = *it;
       kept.erase(it);
       kept.push_front(hit);
@@ -111,8 +111,8 @@ bool TooLargeToAllocate(QSize size) {
 // The largest scale (at most 1) at which the picture still covers `shown` in both directions.
 double CoveringScale(QSize natural, QSize shown) {
   if (natural.isEmpty()) return 1;
-  const double scale = std::max(double(shown.width()) / natural.width(),
-                                double(shown.height()) / natural.height());
+  const double scale =
+      std::max(double(shown.width()) / natural.width(), double(shown.height()) / natural.height());
   return std::min(scale, 1.0);
 }
 
@@ -273,10 +273,22 @@ void PictureBox::TakeNaturalSize() {
   ApplyGeometry();
 }
 
-void PictureBox::SetLeft(double twips) { left_ = twips; ApplyGeometry(); }
-void PictureBox::SetTop(double twips) { top_ = twips; ApplyGeometry(); }
-void PictureBox::SetWidth(double twips) { width_ = twips; ApplyGeometry(); }
-void PictureBox::SetHeight(double twips) { height_ = twips; ApplyGeometry(); }
+void PictureBox::SetLeft(double twips) {
+  left_ = twips;
+  ApplyGeometry();
+}
+void PictureBox::SetTop(double twips) {
+  top_ = twips;
+  ApplyGeometry();
+}
+void PictureBox::SetWidth(double twips) {
+  width_ = twips;
+  ApplyGeometry();
+}
+void PictureBox::SetHeight(double twips) {
+  height_ = twips;
+  ApplyGeometry();
+}
 
 void PictureBox::Move(double left, double top, double width, double height) {
   left_ = left;
@@ -323,8 +335,8 @@ void PictureBox::paintEvent(QPaintEvent*) {
   }
   // Repaints (the labels above redraw every tick) reuse the picture scaled once to the box.
   if (scaled_.size() != drawn || scaledFrom_ != image_.cacheKey()) {
-    scaled_ = QPixmap::fromImage(
-        image_.scaled(drawn, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    scaled_ =
+        QPixmap::fromImage(image_.scaled(drawn, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     scaled_.setDevicePixelRatio(devicePixelRatioF());
     scaledFrom_ = image_.cacheKey();
   }

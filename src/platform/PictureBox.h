@@ -76,7 +76,7 @@ class PictureBox : public QWidget {
   quint64 generation_ = 0;
   bool decodingFiner_ = false;
   bool pending_ = false;  // the first picture of the file is still being decoded
-  QPixmap scaled_;  // the picture scaled to the box, drawn on repaints
+  QPixmap scaled_;        // the picture scaled to the box, drawn on repaints
   qint64 scaledFrom_ = 0;
   bool stretch_ = true;
   double left_ = 0, top_ = 0, width_ = 0, height_ = 0;

@@ -1,8 +1,7 @@
 #include "platform/ProcessSetUp.h"
 
-#include <malloc.h>
-
 #include <csignal>
+#include <malloc.h>
 
 void SetUpProcess() {
   // A write past the file-size limit (ulimit -f) then fails as a write, keeping the old file,

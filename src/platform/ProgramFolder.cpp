@@ -1,12 +1,11 @@
 #include "platform/ProgramFolder.h"
 
-#include <unistd.h>
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <unistd.h>
 
 #include "platform/InstallLayout.h"
 

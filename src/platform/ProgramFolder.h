@@ -3,8 +3,8 @@
 
 // The facts that decide where the program keeps its settings and tips.
 struct ProgramFolderFacts {
-  QString homeOverride;               // QUARVELINE_HOME, empty when unset
-  QString executableFolder;           // the folder that holds the executable
+  QString homeOverride;      // QUARVELINE_HOME, empty when unset
+  QString executableFolder;  // the folder that holds the executable
   bool executableFolderWritable = true;
   bool installedDataPresent = false;  // the installed data folder sits beside it (<prefix>/share)
   QString userDataFolder;             // $XDG_DATA_HOME, normally ~/.local/share

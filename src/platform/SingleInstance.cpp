@@ -8,7 +8,6 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
-
 #include <unistd.h>
 
 #include "platform/ProgramFolder.h"
@@ -34,14 +33,18 @@ QByteArray Message(const QStringList& names, const QString& workingFolder) {
 }
 }  // namespace
 
-SingleInstance::SingleInstance(QString name, QObject* parent) : QObject(parent), name_(std::move(name)) {}
+SingleInstance::SingleInstance(QString name, QObject* parent)
+    : QObject(parent), name_(std::move(name)) {}
 
 SingleInstance::~SingleInstance() { StopListening(); }
 
 QString SingleInstance::DefaultName() {
   const QByteArray folder = QFile::encodeName(QDir(ProgramFolder()).absolutePath());
-  const QByteArray digest = QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex().left(12);
-  return QStringLiteral("quarveline-%1-%2").arg(static_cast<qulonglong>(::getuid())).arg(QString::fromLatin1(digest));
+  const QByteArray digest =
+      QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex().left(12);
+  return QStringLiteral("quarveline-%1-%2")
+      .arg(static_cast<qulonglong>(::getuid()))
+      .arg(QString::fromLatin1(digest));
 }
 
 QString SingleInstance::SocketPath() const {
@@ -49,14 +52,16 @@ QString SingleInstance::SocketPath() const {
   return folder.isEmpty() ? QString() : QDir(folder).filePath(name_);
 }
 
-SingleInstance::Claim SingleInstance::ClaimOrHandOver(const QStringList& names, const QString& workingFolder,
+SingleInstance::Claim SingleInstance::ClaimOrHandOver(const QStringList& names,
+                                                      const QString& workingFolder,
                                                       int answerWaitMs) {
   const QString path = SocketPath();
   if (path.isEmpty()) return Claim::Alone;
   // Between a failed connection and the listen, a second start could remove this start's fresh
   // socket and listen itself; the lock makes the two steps one.
   QLockFile lock(path + QStringLiteral(".lock"));
-  lock.setStaleLockTime(0);  // a lock whose owner is gone is stale; a live owner never holds it long
+  lock.setStaleLockTime(
+      0);  // a lock whose owner is gone is stale; a live owner never holds it long
   const bool locked = lock.tryLock(kLockWaitMs);
 
   QLocalSocket socket;
@@ -65,7 +70,8 @@ SingleInstance::Claim SingleInstance::ClaimOrHandOver(const QStringList& names, 
     if (locked) lock.unlock();
     socket.write(Message(names, workingFolder));
     socket.flush();
-    const bool answered = socket.waitForReadyRead(answerWaitMs) && socket.read(1) == QByteArray(1, kAnswer);
+    const bool answered =
+        socket.waitForReadyRead(answerWaitMs) && socket.read(1) == QByteArray(1, kAnswer);
     socket.disconnectFromServer();
     return answered ? Claim::HandedOver : Claim::NoAnswer;
   }

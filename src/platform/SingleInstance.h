@@ -26,7 +26,8 @@ class SingleInstance : public QObject {
   // Hands the names over to a running copy, or becomes the running copy. A socket left by a
   // copy that crashed is removed. Starts at the same moment are put in order by a lock file, so
   // exactly one of them becomes the first.
-  Claim ClaimOrHandOver(const QStringList& names, const QString& workingFolder, int answerWaitMs = 10000);
+  Claim ClaimOrHandOver(const QStringList& names, const QString& workingFolder,
+                        int answerWaitMs = 10000);
 
   // Later starts no longer reach this copy (it is ending): the next one becomes the running copy
   // instead of handing its names to a copy that will not open them.

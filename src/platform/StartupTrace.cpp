@@ -1,12 +1,11 @@
 #include "platform/StartupTrace.h"
 
-#include <time.h>
-
 #include <QByteArray>
 #include <QEvent>
 #include <QSet>
 #include <QWidget>
 #include <cstdio>
+#include <time.h>
 
 namespace {
 bool Tracing() {

@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QSaveFile>
 #include <algorithm>
-
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,7 +15,8 @@ constexpr QChar kByteOrderMark(0xFEFF);
 std::optional<QByteArray> ReadStoredFile(const QString& path, qint64 maxBytes) {
   if (path.isEmpty() || maxBytes < 0) return std::nullopt;
   // O_NONBLOCK: opening a pipe with no writer (or a device) would otherwise wait forever.
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  const int fd =
+      ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return std::nullopt;
   QByteArray bytes;
   struct stat info {};
@@ -29,7 +29,8 @@ std::optional<QByteArray> ReadStoredFile(const QString& path, qint64 maxBytes) {
     for (;;) {
       if (got == bytes.size()) {
         if (got > maxBytes) break;
-        bytes.resize(static_cast<qsizetype>(std::min<qint64>(maxBytes + 1, 2 * static_cast<qint64>(got))));
+        bytes.resize(
+            static_cast<qsizetype>(std::min<qint64>(maxBytes + 1, 2 * static_cast<qint64>(got))));
       }
       const ssize_t n = ::read(fd, bytes.data() + got, static_cast<size_t>(bytes.size() - got));
       if (n < 0 && errno == EINTR) continue;
@@ -51,7 +52,9 @@ namespace {
 // byte: a line that nobody changed is written back exactly as it was read.
 constexpr char16_t kEscapedByte = 0xDC00;
 
-bool IsEscapedByte(QChar c) { return c.unicode() >= kEscapedByte + 0x80 && c.unicode() <= kEscapedByte + 0xFF; }
+bool IsEscapedByte(QChar c) {
+  return c.unicode() >= kEscapedByte + 0x80 && c.unicode() <= kEscapedByte + 0xFF;
+}
 
 // The length of the valid UTF-8 sequence at `at` (1 to 4), or 0 when there is none.
 qsizetype ValidSequenceAt(const unsigned char* p, qsizetype at, qsizetype n, char32_t* codePoint) {
@@ -145,7 +148,8 @@ QStringList SplitTextLines(const QByteArray& bytes) {
 QByteArray JoinTextLines(const QStringList& lines) {
   QByteArray bytes;
   // A first line that starts with a byte-order mark keeps it behind the one the reader drops.
-  if (!lines.isEmpty() && lines.front().startsWith(kByteOrderMark)) bytes += QString(kByteOrderMark).toUtf8();
+  if (!lines.isEmpty() && lines.front().startsWith(kByteOrderMark))
+    bytes += QString(kByteOrderMark).toUtf8();
   for (const QString& line : lines) {
     bytes += EncodeKeepingBytes(line);
     bytes += "\r\n";
@@ -165,9 +169,11 @@ bool WriteTextLines(const QString& path, const QStringList& lines, bool atomic) 
     // The replacement goes where a link leads only when a regular file is there: replacing the
     // device behind a link such as save.vqx -> /dev/zero would, for the superuser, remove it.
     const QByteArray native = QFile::encodeName(path);
-    struct stat entry {}, behind {};
+    struct stat entry {
+    }, behind{};
     if (::lstat(native.constData(), &entry) == 0 && S_ISLNK(entry.st_mode) &&
-        ::stat(native.constData(), &behind) == 0 && !S_ISREG(behind.st_mode) && ::unlink(native.constData()) != 0)
+        ::stat(native.constData(), &behind) == 0 && !S_ISREG(behind.st_mode) &&
+        ::unlink(native.constData()) != 0)
       return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;

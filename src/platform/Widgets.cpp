@@ -125,8 +125,7 @@ void WrappedCaption::Layout(const QRect& area, const QString& caption, const QFo
   if (lines > 1 && blockHeight(full) > area.height())
     step = std::max(tight, (area.height() - tight) / (lines - 1));
   // Centred where the lines fit; otherwise the first lines show, as a label shows them.
-  const double top =
-      area.top() + std::max(0.0, (area.height() - blockHeight(step)) / 2.0);
+  const double top = area.top() + std::max(0.0, (area.height() - blockHeight(step)) / 2.0);
   bounds_ = QRectF();
   for (int i = 0; i < layout_->lineCount(); ++i) {
     QTextLine line = layout_->lineAt(i);
@@ -140,9 +139,9 @@ void WrappedCaption::Layout(const QRect& area, const QString& caption, const QFo
 void WrappedCaption::Draw(QPainter& painter, const QRect& area, const QString& caption,
                           const QFont& font, Qt::Alignment horizontal, bool underlineKey,
                           bool keepOneLineUnlessItFits) {
-  const Key key{caption, font, area,
-                int(horizontal) | (underlineKey ? 1 << 16 : 0) |
-                    (keepOneLineUnlessItFits ? 1 << 17 : 0)};
+  const Key key{
+      caption, font, area,
+      int(horizontal) | (underlineKey ? 1 << 16 : 0) | (keepOneLineUnlessItFits ? 1 << 17 : 0)};
   if (!layout_ || !(key == key_)) {
     key_ = key;
     Layout(area, caption, font, horizontal, underlineKey, keepOneLineUnlessItFits);

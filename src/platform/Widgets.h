@@ -1,8 +1,8 @@
 #pragma once
+#include <QCheckBox>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
-#include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QString>

@@ -8,7 +8,9 @@ namespace {
 // A metafile lists a handful of entries; even a long one is a few kilobytes.
 constexpr qint64 kLargestMetafile = 1024 * 1024;
 
-bool Is(QStringView name, const char* expected) { return name.compare(QLatin1String(expected), Qt::CaseInsensitive) == 0; }
+bool Is(QStringView name, const char* expected) {
+  return name.compare(QLatin1String(expected), Qt::CaseInsensitive) == 0;
+}
 
 // ASX element and attribute names are case-insensitive.
 QString Attribute(const QXmlStreamAttributes& attributes, const char* name) {

@@ -1,11 +1,10 @@
 #include "playback/EngineTarget.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <optional>
-
 #include <sys/stat.h>
 
 #include "playback/FileUrl.h"
@@ -39,17 +38,22 @@ EngineLoad CdTrack(const QString& target, const QString& opticalDrive) {
   static const QRegularExpression form(QStringLiteral("^wmpcd://0/([0-9]{1,2})$"),
                                        QRegularExpression::CaseInsensitiveOption);
   const auto match = form.match(target);
-  if (!match.hasMatch() || opticalDrive.isEmpty() || opticalDrive.contains(QLatin1Char(','))) return Refused();
+  if (!match.hasMatch() || opticalDrive.isEmpty() || opticalDrive.contains(QLatin1Char(',')))
+    return Refused();
   const int track = match.captured(1).toInt();
   if (track < 1) return Refused();
   // libmpv shows the disc's tracks as chapters counted from 1. An end chapter past the last one
   // has no start time, so the last track plays to the end of the disc.
   return {EngineLoad::Kind::CdTrack, QStringLiteral("cdda://"),
-          QStringLiteral("cdrom-device=%1,start=#%2,end=#%3").arg(opticalDrive).arg(track).arg(track + 1)};
+          QStringLiteral("cdrom-device=%1,start=#%2,end=#%3")
+              .arg(opticalDrive)
+              .arg(track)
+              .arg(track + 1)};
 }
 }  // namespace
 
-EngineLoad EngineLoadFor(const QString& target, const QString& workingFolder, const QString& opticalDrive) {
+EngineLoad EngineLoadFor(const QString& target, const QString& workingFolder,
+                         const QString& opticalDrive) {
   // libmpv takes C strings: a NUL would cut the target short.
   if (target.isEmpty() || target.contains(QChar(u'\0'))) return Refused();
   const QString scheme = TargetScheme(target);

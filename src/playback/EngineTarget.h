@@ -22,8 +22,8 @@ struct EngineLoad {
 // Any other "scheme://" is refused. Everything else is a local path, relative ones taken against
 // `workingFolder` (a leading ":" is part of the name). A local path plays only when it names a
 // regular file or a folder once links are followed.
-EngineLoad EngineLoadFor(const QString& target, const QString& workingFolder, const QString& opticalDrive);
+EngineLoad EngineLoadFor(const QString& target, const QString& workingFolder,
+                         const QString& opticalDrive);
 
 // The scheme of a "scheme://..." target in lower case, or "" when the target has none.
 QString TargetScheme(const QString& target);
-

@@ -9,7 +9,8 @@
 std::optional<QString> FileUrlPath(const QString& url);
 
 // "file://" and the absolute path's bytes (EncodeKeepingBytes) with every byte but letters,
-// digits, "/" and "-._~" percent-encoded, so that FileUrlPath gives the path back and the URL holds no control character.
+// digits, "/" and "-._~" percent-encoded, so that FileUrlPath gives the path back and the URL holds
+// no control character.
 QString FileUrlFor(const QString& absolutePath);
 
 // True for C0 and C1 control characters and DEL.

@@ -26,7 +26,8 @@ class VideoView final : public QWidget {
  public:
   VideoView(VideoFrameSource* output, QWidget* parent) : QWidget(parent), output_(output) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    if (output_) connect(output_, &VideoFrameSource::frameChanged, this, qOverload<>(&QWidget::update));
+    if (output_)
+      connect(output_, &VideoFrameSource::frameChanged, this, qOverload<>(&QWidget::update));
   }
   ~VideoView() override {
     if (output_) output_->removeView(this);
@@ -139,9 +140,15 @@ MediaPlayer1::MediaPlayer1(MediaEngine* engine, QWidget* parent)
   bar_ = bar;
 
   // The transport buttons show icons only.
-  NameUncaptionedControls({{video_, tr("Video")}, {bar, tr("Transport")}, {seek_, tr("Seek")},
-                           {playPause_, tr("Play")}, {stop_, tr("Stop")}, {time_, tr("Time")},
-                           {mute_, tr("Mute")}, {volume_, tr("Volume")}, {footer_, tr("Transport margin")}});
+  NameUncaptionedControls({{video_, tr("Video")},
+                           {bar, tr("Transport")},
+                           {seek_, tr("Seek")},
+                           {playPause_, tr("Play")},
+                           {stop_, tr("Stop")},
+                           {time_, tr("Time")},
+                           {mute_, tr("Mute")},
+                           {volume_, tr("Volume")},
+                           {footer_, tr("Transport margin")}});
 
   connect(playPause_, &QToolButton::clicked, this, &MediaPlayer1::PlayPause_Click);
   connect(stop_, &QToolButton::clicked, this, [this] {
@@ -180,7 +187,11 @@ void MediaPlayer1::EngineGone() {
 QString MediaPlayer1::FormatTime(double seconds) {
   const qint64 total = std::isfinite(seconds) && seconds > 0 ? static_cast<qint64>(seconds) : 0;
   const qint64 h = total / 3600, m = total / 60 % 60, s = total % 60;
-  if (h > 0) return QStringLiteral("%1:%2:%3").arg(h).arg(m, 2, 10, QLatin1Char('0')).arg(s, 2, 10, QLatin1Char('0'));
+  if (h > 0)
+    return QStringLiteral("%1:%2:%3")
+        .arg(h)
+        .arg(m, 2, 10, QLatin1Char('0'))
+        .arg(s, 2, 10, QLatin1Char('0'));
   return QStringLiteral("%1:%2").arg(m).arg(s, 2, 10, QLatin1Char('0'));
 }
 
@@ -200,7 +211,8 @@ QList<QRect> MediaPlayer1::CoveringControls() const {
   if (!parent) return covered;
   // Siblings after this one in the parent's list lie above it, whether shown now or later.
   const QObjectList& siblings = parent->children();
-  for (qsizetype i = siblings.indexOf(const_cast<MediaPlayer1*>(this)) + 1; i < siblings.size(); ++i) {
+  for (qsizetype i = siblings.indexOf(const_cast<MediaPlayer1*>(this)) + 1; i < siblings.size();
+       ++i) {
     const auto* sibling = qobject_cast<const QWidget*>(siblings.at(i));
     if (!sibling || sibling->isWindow()) continue;
     const QRect mine = sibling->geometry().translated(-pos()) & rect();
@@ -250,7 +262,8 @@ void MediaPlayer1::Refresh() {
   const bool showPause = transport_ && playing;
   if (showPause != showsPause_) {
     showsPause_ = showPause;
-    playPause_->setIcon(style()->standardIcon(showPause ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
+    playPause_->setIcon(
+        style()->standardIcon(showPause ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
     playPause_->setToolTip(showPause ? tr("Pause") : tr("Play"));
   }
   playPause_->setEnabled(usable);
@@ -263,7 +276,8 @@ void MediaPlayer1::Refresh() {
     seek_->setRange(0, lengthMs);
     seek_->setPageStep(std::max(1, lengthMs / 10));
     seek_->setSingleStep(std::max(1, lengthMs / 100));
-    const int value = static_cast<int>(std::clamp(position * 1000.0, 0.0, static_cast<double>(lengthMs)));
+    const int value =
+        static_cast<int>(std::clamp(position * 1000.0, 0.0, static_cast<double>(lengthMs)));
     // Positions come many times a second: the bar is repainted only when its handle moves.
     const int span = std::max(1, seek_->width());
     if (QStyle::sliderPositionFromValue(0, lengthMs, value, span) !=
@@ -272,7 +286,8 @@ void MediaPlayer1::Refresh() {
       seek_->setValue(value);
   }
   const double shown = seeking_ ? seek_->sliderPosition() / 1000.0 : position;
-  time_->setText(lengthMs > 0 ? FormatTime(shown) + QStringLiteral(" / ") + FormatTime(length) : FormatTime(shown));
+  time_->setText(lengthMs > 0 ? FormatTime(shown) + QStringLiteral(" / ") + FormatTime(length)
+                              : FormatTime(shown));
   time_->setEnabled(usable);
 
   mute_->setEnabled(usable && transport_);
@@ -284,7 +299,8 @@ void MediaPlayer1::Refresh() {
     mute_->setChecked(muted);
     if (muted != showsMuted_) {
       showsMuted_ = muted;
-      mute_->setIcon(style()->standardIcon(muted ? QStyle::SP_MediaVolumeMuted : QStyle::SP_MediaVolume));
+      mute_->setIcon(
+          style()->standardIcon(muted ? QStyle::SP_MediaVolumeMuted : QStyle::SP_MediaVolume));
     }
     if (!volume_->isSliderDown()) volume_->setValue(transport_->volume());
   }
@@ -297,7 +313,8 @@ void MediaPlayer1::PlayPause_Click() {
     transport_->setPaused(true);
   else if (transport_ && state == MediaEngine::Paused)
     transport_->setPaused(false);
-  else if ((state == MediaEngine::Stopped || state == MediaEngine::MediaEnded) && !engine_->URL().isEmpty())
+  else if ((state == MediaEngine::Stopped || state == MediaEngine::MediaEnded) &&
+           !engine_->URL().isEmpty())
     engine_->setURL(engine_->URL());  // play again what was stopped
   Refresh();
 }

@@ -64,7 +64,7 @@ class MediaPlayer1 : public QWidget, private MediaEngineListener {
   QToolButton* mute_ = nullptr;
   QSlider* volume_ = nullptr;
   QTimer* poll_ = nullptr;
-  bool seeking_ = false;  // the user holds the seek bar
+  bool seeking_ = false;     // the user holds the seek bar
   bool showsPause_ = false;  // which icons are up
   bool showsMuted_ = false;
 };

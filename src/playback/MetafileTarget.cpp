@@ -2,8 +2,8 @@
 
 #include <QFileInfo>
 
-#include "playback/AsxFile.h"
 #include "platform/OpticalDrive.h"
+#include "playback/AsxFile.h"
 
 EngineLoad MetafileLoadFor(const QString& metafilePath) {
   const std::optional<QStringList> references = ReadAsxReferences(metafilePath);
@@ -13,7 +13,8 @@ EngineLoad MetafileLoadFor(const QString& metafilePath) {
     const bool cd = TargetScheme(href) == QLatin1String("wmpcd");
     EngineLoad load = EngineLoadFor(href, folder, cd ? FirstOpticalDrive() : QString());
     if (load.kind == EngineLoad::Kind::Refused) continue;
-    if (load.kind == EngineLoad::Kind::LocalFile && (IsMetafileName(load.url) || !QFileInfo(load.url).isFile()))
+    if (load.kind == EngineLoad::Kind::LocalFile &&
+        (IsMetafileName(load.url) || !QFileInfo(load.url).isFile()))
       continue;
     return load;
   }

@@ -18,7 +18,8 @@ struct TrackEvent {
 
 class Reader {
  public:
-  Reader(const char* data, std::size_t size) : data_(reinterpret_cast<const std::uint8_t*>(data)), size_(size) {}
+  Reader(const char* data, std::size_t size)
+      : data_(reinterpret_cast<const std::uint8_t*>(data)), size_(size) {}
   bool atEnd() const { return pos_ >= size_; }
   bool byte(std::uint8_t& out) {
     if (pos_ >= size_) return false;
@@ -65,7 +66,8 @@ int DataBytes(std::uint8_t status) {
   return kind == 0xC0 || kind == 0xD0 ? 1 : 2;
 }
 
-bool ReadTrack(Reader track, std::vector<TrackEvent>& out, std::vector<char>& sysex, std::uint32_t& order) {
+bool ReadTrack(Reader track, std::vector<TrackEvent>& out, std::vector<char>& sysex,
+               std::uint32_t& order) {
   std::uint64_t tick = 0;
   std::uint8_t running = 0;
   while (!track.atEnd()) {
@@ -113,7 +115,8 @@ bool ReadTrack(Reader track, std::vector<TrackEvent>& out, std::vector<char>& sy
         e.event.status = 0xF0;
         e.event.sysexOffset = static_cast<std::uint32_t>(sysex.size());
         e.event.sysexLength = length - 1;
-        sysex.insert(sysex.end(), reinterpret_cast<const char*>(body), reinterpret_cast<const char*>(body) + length - 1);
+        sysex.insert(sysex.end(), reinterpret_cast<const char*>(body),
+                     reinterpret_cast<const char*>(body) + length - 1);
         out.push_back(e);
       }
       continue;
@@ -138,11 +141,13 @@ std::optional<MidiSong> ParseMidiFile(const QByteArray& bytes) {
   if (bytes.size() < 14 || !LooksLikeMidi(bytes)) return std::nullopt;
   const char* data = bytes.constData();
   const std::uint32_t headerLength = Big(data + 4, 4);
-  if (headerLength < 6 || headerLength > static_cast<std::uint32_t>(bytes.size()) - 8) return std::nullopt;
+  if (headerLength < 6 || headerLength > static_cast<std::uint32_t>(bytes.size()) - 8)
+    return std::nullopt;
   const std::uint32_t format = Big(data + 8, 2);
   const std::uint32_t tracks = Big(data + 10, 2);
   const std::uint32_t division = Big(data + 12, 2);
-  if (format > 2 || tracks == 0 || (format == 0 && tracks != 1) || division == 0) return std::nullopt;
+  if (format > 2 || tracks == 0 || (format == 0 && tracks != 1) || division == 0)
+    return std::nullopt;
 
   // Ticks become seconds through the tempo, or at a fixed rate for time-code divisions.
   double secondsPerTickFixed = 0;
@@ -159,22 +164,24 @@ std::optional<MidiSong> ParseMidiFile(const QByteArray& bytes) {
   std::size_t pos = 8 + headerLength;
   std::uint32_t found = 0;
   while (found < tracks) {
-    if (bytes.size() - static_cast<qsizetype>(pos) < 8) return std::nullopt;  // tracks missing: cut short
+    if (bytes.size() - static_cast<qsizetype>(pos) < 8)
+      return std::nullopt;  // tracks missing: cut short
     const std::uint32_t length = Big(data + pos + 4, 4);
     if (length > static_cast<std::size_t>(bytes.size()) - pos - 8) return std::nullopt;
     if (std::memcmp(data + pos, "MTrk", 4) == 0) {
-      if (!ReadTrack(Reader(data + pos + 8, length), events, song.sysex, order)) return std::nullopt;
+      if (!ReadTrack(Reader(data + pos + 8, length), events, song.sysex, order))
+        return std::nullopt;
       ++found;
     }  // chunks of other kinds are skipped, as the format asks
     pos += 8 + std::size_t{length};
   }
 
-  std::stable_sort(events.begin(), events.end(), [](const TrackEvent& a, const TrackEvent& b) {
-    return a.tick < b.tick;
-  });
+  std::stable_sort(events.begin(), events.end(),
+                   [](const TrackEvent& a, const TrackEvent& b) { return a.tick < b.tick; });
   double seconds = 0;
   std::uint64_t lastTick = 0;
-  double secondsPerTick = secondsPerTickFixed ? secondsPerTickFixed : kDefaultTempo / 1e6 / division;
+  double secondsPerTick =
+      secondsPerTickFixed ? secondsPerTickFixed : kDefaultTempo / 1e6 / division;
   song.events.reserve(events.size());
   for (const TrackEvent& e : events) {
     seconds += static_cast<double>(e.tick - lastTick) * secondsPerTick;

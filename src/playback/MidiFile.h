@@ -17,7 +17,7 @@ struct MidiEvent {
 // A whole song: every track merged in time order, tempo changes applied.
 struct MidiSong {
   std::vector<MidiEvent> events;
-  std::vector<char> sysex;  // the bodies of system-exclusive messages, without the leading 0xF0
+  std::vector<char> sysex;   // the bodies of system-exclusive messages, without the leading 0xF0
   double lengthSeconds = 0;  // to the last event of any track, end-of-track markers included
 };
 

@@ -1,10 +1,5 @@
 #include "playback/MidiRender.h"
 
-#include <fcntl.h>
-#include <fluidsynth.h>
-#include <time.h>
-#include <unistd.h>
-
 #include <QDir>
 #include <QFile>
 #include <QtEndian>
@@ -13,7 +8,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <fcntl.h>
+#include <fluidsynth.h>
 #include <mutex>
+#include <time.h>
+#include <unistd.h>
 
 namespace {
 constexpr int kChannels = 2;
@@ -61,23 +60,36 @@ QByteArray WavHeader(qint64 dataBytes) {
 void Send(fluid_synth_t* synth, const MidiEvent& e, const std::vector<char>& sysex) {
   const int channel = e.status & 0x0F;
   switch (e.status & 0xF0) {
-    case 0x80: fluid_synth_noteoff(synth, channel, e.data1); break;
+    case 0x80:
+      fluid_synth_noteoff(synth, channel, e.data1);
+      break;
     case 0x90:
       if (e.data2 == 0)
         fluid_synth_noteoff(synth, channel, e.data1);
       else
         fluid_synth_noteon(synth, channel, e.data1, e.data2);
       break;
-    case 0xA0: fluid_synth_key_pressure(synth, channel, e.data1, e.data2); break;
-    case 0xB0: fluid_synth_cc(synth, channel, e.data1, e.data2); break;
-    case 0xC0: fluid_synth_program_change(synth, channel, e.data1); break;
-    case 0xD0: fluid_synth_channel_pressure(synth, channel, e.data1); break;
-    case 0xE0: fluid_synth_pitch_bend(synth, channel, e.data1 | (e.data2 << 7)); break;
-    case 0xF0:
-      fluid_synth_sysex(synth, sysex.data() + e.sysexOffset, static_cast<int>(e.sysexLength), nullptr, nullptr,
-                        nullptr, 0);
+    case 0xA0:
+      fluid_synth_key_pressure(synth, channel, e.data1, e.data2);
       break;
-    default: break;
+    case 0xB0:
+      fluid_synth_cc(synth, channel, e.data1, e.data2);
+      break;
+    case 0xC0:
+      fluid_synth_program_change(synth, channel, e.data1);
+      break;
+    case 0xD0:
+      fluid_synth_channel_pressure(synth, channel, e.data1);
+      break;
+    case 0xE0:
+      fluid_synth_pitch_bend(synth, channel, e.data1 | (e.data2 << 7));
+      break;
+    case 0xF0:
+      fluid_synth_sysex(synth, sysex.data() + e.sysexOffset, static_cast<int>(e.sysexLength),
+                        nullptr, nullptr, nullptr, 0);
+      break;
+    default:
+      break;
   }
 }
 
@@ -114,7 +126,8 @@ std::unique_ptr<MidiRender> MidiRender::Open(const QByteArray& midiFile, const Q
   fluid_settings_setnum(settings, "synth.gain", 0.5);
   fluid_settings_setint(settings, "synth.lock-memory", 0);
   fluid_settings_setint(settings, "synth.threadsafe-api", 0);  // one thread drives it
-  // Samples load when a preset first plays, on the worker: the stream opens without waiting for them.
+  // Samples load when a preset first plays, on the worker: the stream opens without waiting for
+  // them.
   fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
   fluid_synth_t* synth = new_fluid_synth(settings);
   if (!synth || soundFont.isEmpty() ||
@@ -135,7 +148,8 @@ std::unique_ptr<MidiRender> MidiRender::Open(const QByteArray& midiFile, const Q
     delete_fluid_settings(settings);
     return nullptr;
   }
-  render->worker_ = std::thread([r = render.get(), synth, settings] { r->render(synth, settings); });
+  render->worker_ =
+      std::thread([r = render.get(), synth, settings] { r->render(synth, settings); });
   return render;
 }
 
@@ -159,9 +173,11 @@ void MidiRender::render(fluid_synth_t* synth, fluid_settings_t* settings) {
     return std::min(totalFrames, static_cast<qint64>(std::llround(e.seconds * kSampleRate)));
   };
   while (frame < totalFrames && !cancelled_) {
-    while (next < events.size() && frameOf(events[next]) <= frame) Send(synth, events[next++], song_.sysex);
+    while (next < events.size() && frameOf(events[next]) <= frame)
+      Send(synth, events[next++], song_.sysex);
     const qint64 until = next < events.size() ? frameOf(events[next]) : totalFrames;
-    const int count = static_cast<int>(std::min<qint64>({kBlockFrames, until - frame, totalFrames - frame}));
+    const int count =
+        static_cast<int>(std::min<qint64>({kBlockFrames, until - frame, totalFrames - frame}));
     // FluidSynth's own 16-bit output is dithered: silence would never be zeros.
     fluid_synth_write_float(synth, count, mixed.data(), 0, kChannels, mixed.data(), 1, kChannels);
     std::transform(mixed.begin(), mixed.begin() + count * kChannels, block.begin(), [](float v) {
@@ -169,7 +185,8 @@ void MidiRender::render(fluid_synth_t* synth, fluid_settings_t* settings) {
     });
     const auto end = block.begin() + count * kChannels;
     if (std::any_of(block.begin(), end, [](qint16 s) { return s != 0; }) &&
-        !WriteAll(fd_, reinterpret_cast<const char*>(block.data()), count * kFrameBytes, frame * kFrameBytes)) {
+        !WriteAll(fd_, reinterpret_cast<const char*>(block.data()), count * kFrameBytes,
+                  frame * kFrameBytes)) {
       failed = true;
       break;
     }
@@ -233,7 +250,7 @@ qint64 MidiRender::read(qint64 offset, char* out, qint64 capacity) {
 
 bool MidiRender::waitUntilRendered(int timeoutMs) {
   std::unique_lock lock(mutex_);
-  const bool finished =
-      progress_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return done_ || cancelled_; });
+  const bool finished = progress_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                           [&] { return done_ || cancelled_; });
   return finished && done_ && !failed_;
 }

@@ -2,10 +2,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
-#include <fluidsynth/types.h>
-
 #include <atomic>
 #include <condition_variable>
+#include <fluidsynth/types.h>
 #include <memory>
 #include <mutex>
 #include <thread>

@@ -1,16 +1,15 @@
 #include "playback/MidiStream.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QFile>
 #include <QFileInfo>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
-#include "playback/MidiFile.h"
-#include "playback/MidiRender.h"
 #include "platform/TextFile.h"
 #include "platform/UserSettingsStore.h"
+#include "playback/MidiFile.h"
+#include "playback/MidiRender.h"
 
 namespace {
 constexpr const char* kScheme = "qvmidi";
@@ -27,7 +26,8 @@ int OpenMidiStream(void*, char* uri, mpv_stream_cb_info* info) {
   const QString prefix = QString::fromLatin1(kScheme) + QStringLiteral("://");
   const QString target = QString::fromUtf8(uri);
   if (!target.startsWith(prefix)) return MPV_ERROR_LOADING_FAILED;
-  const std::optional<QByteArray> bytes = ReadStoredFile(target.mid(prefix.size()), kLargestMidiFile);
+  const std::optional<QByteArray> bytes =
+      ReadStoredFile(target.mid(prefix.size()), kLargestMidiFile);
   if (!bytes) return MPV_ERROR_LOADING_FAILED;
   std::unique_ptr<MidiRender> render = MidiRender::Open(*bytes, MidiSoundFont());
   if (!render) return MPV_ERROR_UNKNOWN_FORMAT;
@@ -36,7 +36,8 @@ int OpenMidiStream(void*, char* uri, mpv_stream_cb_info* info) {
   info->cookie = cookie;
   info->read_fn = [](void* c, char* buf, uint64_t nbytes) -> int64_t {
     auto* self = static_cast<MidiCookie*>(c);
-    const qint64 n = self->render->read(self->position, buf, static_cast<qint64>(std::min<uint64_t>(nbytes, 1 << 30)));
+    const qint64 n = self->render->read(self->position, buf,
+                                        static_cast<qint64>(std::min<uint64_t>(nbytes, 1 << 30)));
     if (n > 0) self->position += n;
     return n;
   };
@@ -60,7 +61,8 @@ bool IsMidiFile(const QString& absolutePath) {
   const QString suffix = info.suffix().toLower();
   if (suffix == QLatin1String("mid") || suffix == QLatin1String("midi")) return true;
   // By content too: the first four bytes, never more, and without waiting on the file.
-  const int fd = ::open(QFile::encodeName(absolutePath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int fd =
+      ::open(QFile::encodeName(absolutePath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   char head[4];
   const ssize_t n = ::read(fd, head, sizeof head);
@@ -69,12 +71,14 @@ bool IsMidiFile(const QString& absolutePath) {
 }
 
 QString MidiSoundFont() {
-  const QString chosen = ReadUserSetting(QStringLiteral("MIDI"), QStringLiteral("SoundFont"), QString());
+  const QString chosen =
+      ReadUserSetting(QStringLiteral("MIDI"), QStringLiteral("SoundFont"), QString());
   if (!chosen.isEmpty() && QFileInfo(chosen).isFile()) return chosen;
   // Debian's General MIDI SoundFonts, the "default-GM" alternative first.
-  for (const char* path : {"/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf3/default-GM.sf3",
-                           "/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2",
-                           "/usr/share/sounds/sf3/FluidR3_GM.sf3"}) {
+  for (const char* path :
+       {"/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf3/default-GM.sf3",
+        "/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+        "/usr/share/sounds/sf3/FluidR3_GM.sf3"}) {
     const QString candidate = QString::fromLatin1(path);
     if (QFileInfo(candidate).isFile()) return candidate;
   }

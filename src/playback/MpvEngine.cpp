@@ -2,20 +2,29 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <algorithm>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
+#include "platform/OpticalDrive.h"
+#include "playback/AsxFile.h"
 #include "playback/EngineTarget.h"
 #include "playback/MetafileTarget.h"
 #include "playback/MidiStream.h"
 #include "playback/MpvVideoOutput.h"
-#include "playback/AsxFile.h"
-#include "platform/OpticalDrive.h"
 
 namespace {
 // Observed properties, by reply id.
-enum Observed : quint64 { kTimePos = 1, kDuration, kPausedForCache, kVolume, kMute, kPath, kVideoTrack, kAlbumArt };
+enum Observed : quint64 {
+  kTimePos = 1,
+  kDuration,
+  kPausedForCache,
+  kVolume,
+  kMute,
+  kPath,
+  kVideoTrack,
+  kAlbumArt
+};
 
 // The user's mpv configuration, scripts and downloaders stay out, so that the program behaves
 // the same everywhere and no target can make libmpv run a program; libmpv opens no window and
@@ -75,7 +84,8 @@ void MpvEngine::Start() {
   if (!mpv_) return;
   bool ready = true;
   for (const auto& option : kOptions)
-    if (mpv_set_option_string(mpv_, option[0], option[1]) < 0 && qstrcmp(option[0], "vo") == 0) ready = false;
+    if (mpv_set_option_string(mpv_, option[0], option[1]) < 0 && qstrcmp(option[0], "vo") == 0)
+      ready = false;
   if (!ready || mpv_initialize(mpv_) < 0) {
     mpv_terminate_destroy(mpv_);
     mpv_ = nullptr;
@@ -145,10 +155,12 @@ void MpvEngine::setURL(const QString& target) {
   setState(Transitioning);
   if (video_) video_->setItemActive(false);  // until the new item starts
 
-  const QString drive = TargetScheme(target) == QLatin1String("wmpcd") ? FirstOpticalDrive() : QString();
+  const QString drive =
+      TargetScheme(target) == QLatin1String("wmpcd") ? FirstOpticalDrive() : QString();
   EngineLoad load = EngineLoadFor(target, QDir::currentPath(), drive);
   // libmpv reads no ASX: the program picks the entry, through the same gate.
-  if (load.kind == EngineLoad::Kind::LocalFile && IsMetafileName(load.url)) load = MetafileLoadFor(load.url);
+  if (load.kind == EngineLoad::Kind::LocalFile && IsMetafileName(load.url))
+    load = MetafileLoadFor(load.url);
   if (load.kind == EngineLoad::Kind::LocalFile) {
     for (const OwnProtocol& own : ownProtocols_)
       if (own.claims && own.claims(load.url)) {
@@ -222,7 +234,8 @@ void MpvEngine::setCurrentPosition(double seconds) {
 }
 
 void MpvEngine::sendSeek(double seconds) {
-  if (command({"seek", QByteArray::number(seconds, 'f', 6), "absolute+exact"}, Tag(Request::Seek, seekSerial_)) < 0)
+  if (command({"seek", QByteArray::number(seconds, 'f', 6), "absolute+exact"},
+              Tag(Request::Seek, seekSerial_)) < 0)
     holdPosition_ = false;
 }
 
@@ -234,7 +247,9 @@ void MpvEngine::setPaused(bool paused) {
   emit transportChanged();
 }
 
-int MpvEngine::volume() const { return static_cast<int>(std::lround(std::clamp(volume_, 0.0, 100.0))); }
+int MpvEngine::volume() const {
+  return static_cast<int>(std::lround(std::clamp(volume_, 0.0, 100.0)));
+}
 
 void MpvEngine::setVolume(int volume) {
   volume_ = std::clamp(volume, 0, 100);
@@ -252,14 +267,16 @@ void MpvEngine::setMuted(bool muted) {
 
 bool MpvEngine::addOwnProtocol(OwnProtocol protocol) {
   static const QRegularExpression name(QStringLiteral("^[a-z][a-z0-9]*$"));
-  static const QStringList reserved = {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("file"),
-                                       QStringLiteral("wmpcd"), QStringLiteral("cdda")};
+  static const QStringList reserved = {QStringLiteral("http"), QStringLiteral("https"),
+                                       QStringLiteral("file"), QStringLiteral("wmpcd"),
+                                       QStringLiteral("cdda")};
   if (!mpv_ || !protocol.open || !protocol.claims || !name.match(protocol.scheme).hasMatch() ||
       reserved.contains(protocol.scheme))
     return false;
   for (const OwnProtocol& own : ownProtocols_)
     if (own.scheme == protocol.scheme) return false;
-  if (mpv_stream_cb_add_ro(mpv_, protocol.scheme.toUtf8().constData(), protocol.userData, protocol.open) < 0)
+  if (mpv_stream_cb_add_ro(mpv_, protocol.scheme.toUtf8().constData(), protocol.userData,
+                           protocol.open) < 0)
     return false;
   ownProtocols_.push_back(std::move(protocol));
   return true;
@@ -292,7 +309,8 @@ void MpvEngine::handleEvent(const mpv_event& event) {
       handleProperty(*static_cast<const mpv_event_property*>(event.data));
       break;
     case MPV_EVENT_COMMAND_REPLY:
-      handleReply(event.reply_userdata, event.error, static_cast<const mpv_event_command*>(event.data)->result);
+      handleReply(event.reply_userdata, event.error,
+                  static_cast<const mpv_event_command*>(event.data)->result);
       break;
     case MPV_EVENT_SET_PROPERTY_REPLY:
       break;
@@ -381,9 +399,12 @@ void MpvEngine::handleReply(quint64 userData, int error, const mpv_node& result)
 
 void MpvEngine::handleProperty(const mpv_event_property& property) {
   const bool has = property.format != MPV_FORMAT_NONE && property.data;
-  auto flag = [&] { return has && property.format == MPV_FORMAT_FLAG && *static_cast<int*>(property.data) != 0; };
+  auto flag = [&] {
+    return has && property.format == MPV_FORMAT_FLAG && *static_cast<int*>(property.data) != 0;
+  };
   auto number = [&](double fallback) {
-    return has && property.format == MPV_FORMAT_DOUBLE ? *static_cast<double*>(property.data) : fallback;
+    return has && property.format == MPV_FORMAT_DOUBLE ? *static_cast<double*>(property.data)
+                                                       : fallback;
   };
   if (qstrcmp(property.name, "time-pos") == 0) {
     if (has) timePos_ = std::max(0.0, number(timePos_));
@@ -397,8 +418,9 @@ void MpvEngine::handleProperty(const mpv_event_property& property) {
   } else if (qstrcmp(property.name, "mute") == 0) {
     mute_ = flag();
   } else if (qstrcmp(property.name, "path") == 0) {
-    path_ = has && property.format == MPV_FORMAT_STRING ? QString::fromUtf8(*static_cast<char**>(property.data))
-                                                        : QString();
+    path_ = has && property.format == MPV_FORMAT_STRING
+                ? QString::fromUtf8(*static_cast<char**>(property.data))
+                : QString();
   } else if (qstrcmp(property.name, "current-tracks/video/id") == 0) {
     videoTrack_ = has;
   } else if (qstrcmp(property.name, "current-tracks/video/albumart") == 0) {

@@ -1,13 +1,12 @@
 #pragma once
-#include <mpv/client.h>
-#include <mpv/stream_cb.h>
-
 #include <QObject>
 #include <QString>
 #include <atomic>
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <mpv/client.h>
+#include <mpv/stream_cb.h>
 #include <optional>
 #include <vector>
 
@@ -112,10 +111,10 @@ class MpvEngine : public QObject, public MediaEngine, public MediaTransport {
   // before the reply to its load; both are ignored.
   quint64 loadSerial_ = 0;
   int pendingLoads_ = 0;
-  qint64 currentEntry_ = -1;   // its libmpv playlist entry, -1 while unknown
-  qint64 startedEntry_ = -1;   // the entry libmpv last started
-  qint64 loadedEntry_ = -1;    // the entry libmpv last finished opening
-  bool itemActive_ = false;    // asked for and neither stopped nor ended
+  qint64 currentEntry_ = -1;  // its libmpv playlist entry, -1 while unknown
+  qint64 startedEntry_ = -1;  // the entry libmpv last started
+  qint64 loadedEntry_ = -1;   // the entry libmpv last finished opening
+  bool itemActive_ = false;   // asked for and neither stopped nor ended
   bool itemLoaded_ = false;
   bool itemIsStream_ = false;
   QString localPath_;  // of a local item, as handed to libmpv

@@ -1,13 +1,12 @@
 #include "playback/MpvVideoOutput.h"
 
-#include <mpv/render_gl.h>
-
 #include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
 #include <cstdlib>
+#include <mpv/render_gl.h>
 
 namespace {
 // mpv's fast SIMD paths want rows and the buffer on 64-byte boundaries.
@@ -184,8 +183,9 @@ void MpvVideoOutput::renderSoftware(QSize size) {
   } else {
     pixels = static_cast<uchar*>(std::aligned_alloc(kRowAlignment, stride * size.height()));
     if (!pixels) return;
-    frame_ = QImage(pixels, size.width(), size.height(), stride, QImage::Format_RGBX8888,
-                    [](void* data) { std::free(data); }, pixels);
+    frame_ = QImage(
+        pixels, size.width(), size.height(), stride, QImage::Format_RGBX8888,
+        [](void* data) { std::free(data); }, pixels);
   }
   int dimensions[2] = {size.width(), size.height()};
   size_t pitch = static_cast<size_t>(stride);

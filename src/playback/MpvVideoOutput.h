@@ -1,12 +1,11 @@
 #pragma once
-#include <mpv/client.h>
-#include <mpv/render.h>
-
 #include <QHash>
 #include <QImage>
 #include <QSize>
 #include <atomic>
 #include <memory>
+#include <mpv/client.h>
+#include <mpv/render.h>
 
 #include "playback/VideoFrameSource.h"
 

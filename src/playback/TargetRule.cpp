@@ -7,7 +7,8 @@ bool IsCdTrackName(const QString& fileName) { return fileName.endsWith(QLatin1St
 QString CdTrackTarget(const QString& fileName) {
   // A name shorter than six characters has fewer digits to give; take what stands there.
   const qsizetype from = fileName.size() - 6;
-  const QString digits = from >= 0 ? fileName.mid(from, 2) : fileName.left(qMax<qsizetype>(0, fileName.size() - 4));
+  const QString digits =
+      from >= 0 ? fileName.mid(from, 2) : fileName.left(qMax<qsizetype>(0, fileName.size() - 4));
   return QStringLiteral("wmpcd://0/") + digits;
 }
 

@@ -3,13 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <algorithm>
-
 #include <unistd.h>
 
 #include "app/Module1.h"
-#include "playback/FileUrl.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TextFile.h"
+#include "playback/FileUrl.h"
 
 namespace {
 constexpr int kPathSlots = static_cast<int>(std::tuple_size_v<decltype(Module1::PlaylistPaths)>);
@@ -43,7 +42,9 @@ bool NeedsUrl(const QString& target) {
          (HasLineBreak(target) || target.contains(QLatin1Char('\\')));
 }
 
-QString WrittenLine(const QString& target) { return NeedsUrl(target) ? FileUrlFor(target) : target; }
+QString WrittenLine(const QString& target) {
+  return NeedsUrl(target) ? FileUrlFor(target) : target;
+}
 
 // The path of a line that WrittenLine made a URL; nullopt for every other line.
 std::optional<QString> ExactPath(const QString& line) {

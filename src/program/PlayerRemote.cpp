@@ -31,7 +31,8 @@ void PlayerRemote::EngineChanged() {
   // Every item the engine opens counts as a new one, also the same file again under Repeat, so
   // that its start is not taken for a jump back.
   const int state = engine_->playState();
-  if (state == MediaEngine::Transitioning && lastState_ != MediaEngine::Transitioning) itemUrl_.clear();
+  if (state == MediaEngine::Transitioning && lastState_ != MediaEngine::Transitioning)
+    itemUrl_.clear();
   lastState_ = state;
   if (changed_) changed_();
 }
@@ -126,7 +127,8 @@ bool PlayerRemote::OpenUri(const QString& uri) {
   const QString path = url.toLocalFile();
   const bool playlist = path.endsWith(QLatin1String(".pla"), Qt::CaseInsensitive) ||
                         path.endsWith(QLatin1String(".m3u"), Qt::CaseInsensitive);
-  if (!playlist && !MatchesPatternList(form_.File1->Pattern(), NameAfterLastSeparator(path))) return false;
+  if (!playlist && !MatchesPatternList(form_.File1->Pattern(), NameAfterLastSeparator(path)))
+    return false;
   form_.OpenDroppedFiles({path});
   return true;
 }
@@ -172,8 +174,10 @@ RemotePlayer::Item PlayerRemote::CurrentItem() const {
   item.title = NameAfterLastSeparator(target);
   item.url = target.contains(QLatin1String("://"))
                  ? target
-                 : QUrl::fromLocalFile(QDir::current().absoluteFilePath(target)).toString(QUrl::FullyEncoded);
-  if (const MediaTransport* transport = engine_->transport()) item.lengthSeconds = transport->duration();
+                 : QUrl::fromLocalFile(QDir::current().absoluteFilePath(target))
+                       .toString(QUrl::FullyEncoded);
+  if (const MediaTransport* transport = engine_->transport())
+    item.lengthSeconds = transport->duration();
   return item;
 }
 
@@ -193,7 +197,9 @@ void PlayerRemote::SetVolume(double volume) {
 bool PlayerRemote::CanGoNext() const { return PlaylistMode(); }
 bool PlayerRemote::CanGoPrevious() const { return PlaylistMode(); }
 bool PlayerRemote::CanPlay() const { return Ready(); }
-bool PlayerRemote::CanPause() const { return Ready() && engine_->transport() && !engine_->URL().isEmpty(); }
+bool PlayerRemote::CanPause() const {
+  return Ready() && engine_->transport() && !engine_->URL().isEmpty();
+}
 
 bool PlayerRemote::CanSeek() const {
   return Ready() && engine_->transport() && engine_->transport()->duration() > 0;

@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
   // --help and --version answer before any display is asked for. Other options may be Qt's own
   // (-platform, -display): the application takes those out first.
   const ParsedCommandLine early = ParseCommandLine(Arguments(argc, argv));
-  if (early.action == ParsedCommandLine::Action::Help || early.action == ParsedCommandLine::Action::Version) {
+  if (early.action == ParsedCommandLine::Action::Help ||
+      early.action == ParsedCommandLine::Action::Version) {
     QCoreApplication core(argc, argv);  // names the program in the usage line
     const ParsedCommandLine parsed = ParseCommandLine(QCoreApplication::arguments());
     return Print(stdout, parsed.output, 0);
@@ -51,7 +52,8 @@ int main(int argc, char** argv) {
     case SingleInstance::Claim::HandedOver:
       return 0;
     case SingleInstance::Claim::NoAnswer:
-      return Print(stderr, QStringLiteral("quarveline: another copy is running but does not answer.\n"), 1);
+      return Print(stderr,
+                   QStringLiteral("quarveline: another copy is running but does not answer.\n"), 1);
     case SingleInstance::Claim::First:
     case SingleInstance::Claim::Alone:
       break;
@@ -70,13 +72,17 @@ int main(int argc, char** argv) {
   // main loop runs is not lost.
   services.onUnloaded = [&instance] {
     instance.StopListening();
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
   };
   Program program(services);
   program.ConnectDesktop();
   QObject::connect(&instance, &SingleInstance::Received, &app,
-                   [&program](const QStringList& names, const QString& folder) { program.OpenHandedOver(names, folder); });
-  QObject::connect(&terminationSignals, &TerminationSignals::Received, &app, [&program](int) { program.EndRun(); });
+                   [&program](const QStringList& names, const QString& folder) {
+                     program.OpenHandedOver(names, folder);
+                   });
+  QObject::connect(&terminationSignals, &TerminationSignals::Received, &app,
+                   [&program](int) { program.EndRun(); });
   // The session manager's "save your data" at log-out ends the run as closing the window does.
   QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
                    [&program](QSessionManager&) { program.EndRun(); });

@@ -30,8 +30,8 @@ bool ChangeSkin(Module1& m, SkinBackground& background) {
     const double r1 = Rnd();
     const double r2 = Rnd();
     const double r3 = Rnd();
-    background.SetBackColor(RGB(static_cast<int>(150 * r1), static_cast<int>(150 * r2),
-                                static_cast<int>(150 * r3)));
+    background.SetBackColor(
+        RGB(static_cast<int>(150 * r1), static_cast<int>(150 * r2), static_cast<int>(150 * r3)));
     int slot = rotation;
     if (s.ShuffleSkins == 1) {
       slot = std::clamp(static_cast<int>(m.AutoSkinCount * Rnd()), 0, kMostSkins - 1);

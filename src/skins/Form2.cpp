@@ -29,8 +29,8 @@
 
 namespace {
 const QString kListFullMessage = QStringLiteral("Maximun skins possible is 80");
-const QString kDriveMessage =
-    QStringLiteral("The program is unable to access the drive. May be the media is not in the drive.");
+const QString kDriveMessage = QStringLiteral(
+    "The program is unable to access the drive. May be the media is not in the drive.");
 const QString kDriveRoot = QStringLiteral("/");
 
 constexpr double kNarrowWidth = 4755;
@@ -202,9 +202,8 @@ void Form2::BuildControls(FormWidget* w) {
 
 void Form2::ConnectEvents() {
   AcceptFileDrops(List1, [this](const QStringList& paths) {
-    ReadDroppedFiles(paths, File1->Pattern(), List1, [this](const DroppedFiles& files) {
-      AddDroppedSkins(files.matching);
-    });
+    ReadDroppedFiles(paths, File1->Pattern(), List1,
+                     [this](const DroppedFiles& files) { AddDroppedSkins(files.matching); });
     return true;
   });
   // The old toolkit ran change handlers on changes made by code too: connect to the changes.
@@ -383,9 +382,7 @@ void Form2::Drive1_Change() {
   }
 }
 
-void Form2::Dir1_Change() {
-  File1->SetPathSelectingFirst(Dir1->Path());
-}
+void Form2::Dir1_Change() { File1->SetPathSelectingFirst(Dir1->Path()); }
 
 void Form2::Dir1_Click() { File1->SetPath(Dir1->Path()); }
 
@@ -450,7 +447,8 @@ void Form2::Timer1_Timer() {
       if (!SlideshowStep()) return;  // the rest of the tick is skipped
     }
   }
-  Label2->setText(QStringLiteral("Total Number of Picture(s) = ") + QString::number(List1->count()));
+  Label2->setText(QStringLiteral("Total Number of Picture(s) = ") +
+                  QString::number(List1->count()));
   if (m.AddingAllSkins == 0) {
     if (t > 140) {
       t = 0;
@@ -564,8 +562,8 @@ void Form2::Command1_Click() {
   const double r1 = Rnd();
   const double r2 = Rnd();
   const double r3 = Rnd();
-  mainWindow_->SetBackColor(RGB(static_cast<int>(150 * r1), static_cast<int>(150 * r2),
-                                static_cast<int>(150 * r3)));
+  mainWindow_->SetBackColor(
+      RGB(static_cast<int>(150 * r1), static_cast<int>(150 * r2), static_cast<int>(150 * r3)));
 }
 
 void Form2::ShortApply() {

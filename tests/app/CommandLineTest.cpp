@@ -18,7 +18,9 @@ TEST(CommandLine, OptionsAndNames) {
       {{"-v"}, Action::Version, {}},
       {{"--help"}, Action::Help, {}},
       {{"-h"}, Action::Help, {}},
-      {{"--", "-odd name.mp3"}, Action::Run, {"-odd name.mp3"}},  // a name that looks like an option
+      {{"--", "-odd name.mp3"},
+       Action::Run,
+       {"-odd name.mp3"}},  // a name that looks like an option
       {{"--bogus"}, Action::Error, {}},
   };
   for (const Case& c : cases) {
@@ -29,7 +31,8 @@ TEST(CommandLine, OptionsAndNames) {
       EXPECT_EQ(parsed.names, c.names);
     }
   }
-  EXPECT_EQ(ParseCommandLine({"quarveline", "--version"}).output, "QUARVELINE Media Player 4.0.0\n");
+  EXPECT_EQ(ParseCommandLine({"quarveline", "--version"}).output,
+            "QUARVELINE Media Player 4.0.0\n");
   EXPECT_TRUE(ParseCommandLine({"quarveline", "--help"}).output.contains("--version"));
   EXPECT_TRUE(ParseCommandLine({"quarveline", "--bogus"}).output.contains("bogus"));
 }
@@ -47,9 +50,9 @@ TEST(CommandLine, PlaylistNames) {
     bool m3u;
   };
   const QList<Case> cases = {
-      {"/m/list.pla", true, false}, {"/m/LIST.PLA", true, false}, {"/m/list.m3u", true, true},
-      {"/m/List.M3U", true, true},  {"/m/oldpla", true, false},   {"/m/list.pl", false, false},
-      {"/m/song.mp3", false, false}, {"/m/m3u", false, false},    {"pla", true, false},
+      {"/m/list.pla", true, false},  {"/m/LIST.PLA", true, false}, {"/m/list.m3u", true, true},
+      {"/m/List.M3U", true, true},   {"/m/oldpla", true, false},   {"/m/list.pl", false, false},
+      {"/m/song.mp3", false, false}, {"/m/m3u", false, false},     {"pla", true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name.toStdString());

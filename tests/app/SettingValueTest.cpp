@@ -11,9 +11,8 @@ TEST(SettingValue, NumberFormHasASignPositionAndATrailingSpace) {
     double number;
     const char* form;
   } cases[] = {
-      {0, " 0 "},           {1, " 1 "},         {-5, "-5 "},
-      {13172660, " 13172660 "}, {-0.0, " 0 "},  {300, " 300 "},
-      {-32768, "-32768 "},  {2147483647, " 2147483647 "},
+      {0, " 0 "},    {1, " 1 "},     {-5, "-5 "},         {13172660, " 13172660 "},
+      {-0.0, " 0 "}, {300, " 300 "}, {-32768, "-32768 "}, {2147483647, " 2147483647 "},
   };
   for (const auto& c : cases) EXPECT_EQ(SettingValue::NumberForm(c.number), c.form) << c.number;
 }
@@ -24,13 +23,13 @@ TEST(SettingValue, ParsesNumbersWithSpacesAroundAndRejectsTheRest) {
     bool ok;
     double number;
   } cases[] = {
-      {" 1 ", true, 1},      {"1", true, 1},         {"   -5   ", true, -5},
-      {"\t2\t", true, 2},    {"+3", true, 3},        {" 13172660 ", true, 13172660},
-      {"2.5", true, 2.5},    {"1e3", true, 1000},    {"", false, 0},
-      {"   ", false, 0},     {"abc", false, 0},      {"1x", false, 0},
-      {"1 2", false, 0},     {"- 1", false, 0},      {"nan", false, 0},
-      {"inf", false, 0},     {"-inf", false, 0},     {"1e400", false, 0},
-      {"0x10", false, 0},    {"1,5", false, 0},
+      {" 1 ", true, 1},   {"1", true, 1},      {"   -5   ", true, -5},
+      {"\t2\t", true, 2}, {"+3", true, 3},     {" 13172660 ", true, 13172660},
+      {"2.5", true, 2.5}, {"1e3", true, 1000}, {"", false, 0},
+      {"   ", false, 0},  {"abc", false, 0},   {"1x", false, 0},
+      {"1 2", false, 0},  {"- 1", false, 0},   {"nan", false, 0},
+      {"inf", false, 0},  {"-inf", false, 0},  {"1e400", false, 0},
+      {"0x10", false, 0}, {"1,5", false, 0},
   };
   for (const auto& c : cases) {
     double number = -99;
@@ -46,7 +45,10 @@ TEST(SettingValue, ParsesNumbersWithSpacesAroundAndRejectsTheRest) {
 TEST(SettingValue, ParseRejectsAnEmbeddedNul) {
   double number = -99;
   EXPECT_FALSE(SettingValue::ParseNumber(QString::fromLatin1("1\0", 2), &number));
-  EXPECT_FALSE(SettingValue::ParseNumber(QString::fromLatin1("\0" "1", 2), &number));
+  EXPECT_FALSE(SettingValue::ParseNumber(QString::fromLatin1("\0"
+                                                             "1",
+                                                             2),
+                                         &number));
 }
 
 TEST(SettingValue, TextReadIsKeptUntilCodeAssignsANumber) {
@@ -80,8 +82,15 @@ TEST(SettingValue, IntRoundsHalfToEvenAndStaysInsideTheIntRange) {
     double number;
     int expected;
   } cases[] = {
-      {0.5, 0},   {1.5, 2},   {2.5, 2},  {-2.5, -2}, {2.4, 2},  {-0.6, -1},
-      {1e20, INT_MAX}, {-1e20, INT_MIN}, {std::numeric_limits<double>::quiet_NaN(), 0},
+      {0.5, 0},
+      {1.5, 2},
+      {2.5, 2},
+      {-2.5, -2},
+      {2.4, 2},
+      {-0.6, -1},
+      {1e20, INT_MAX},
+      {-1e20, INT_MIN},
+      {std::numeric_limits<double>::quiet_NaN(), 0},
       {std::numeric_limits<double>::infinity(), 0},
   };
   for (const auto& c : cases) EXPECT_EQ(SettingValue(c.number).Int(), c.expected) << c.number;

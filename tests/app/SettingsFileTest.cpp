@@ -5,10 +5,10 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <climits>
-#include <linux/limits.h>
 #include <cmath>
 #include <csignal>
 #include <functional>
+#include <linux/limits.h>
 #include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -37,8 +37,9 @@ QByteArray Join(const QList<QByteArray>& lines, const QByteArray& end = "\r\n") 
 
 // The 179 lines that a record with every default gives.
 QList<QByteArray> DefaultLines() {
-  QList<QByteArray> lines = {" 1 ", " 1 ", " 4 ", "9869050", " 1 ", " 0 ", " 0 ", " 0 ", " 0 ",
-                             " 1 ", " 13172660 ", " 1 ", " 300 ", " 0 ", "", " 0 ", " 0 ", " 0 "};
+  QList<QByteArray> lines = {" 1 ",   " 1 ", " 4 ", "9869050", " 1 ",        " 0 ",
+                             " 0 ",   " 0 ", " 0 ", " 1 ",     " 13172660 ", " 1 ",
+                             " 300 ", " 0 ", "",    " 0 ",     " 0 ",        " 0 "};
   for (int i = 0; i < 160; ++i) lines.append(QByteArray());
   lines.append(" 0 ");
   return lines;
@@ -47,12 +48,15 @@ QList<QByteArray> DefaultLines() {
 // A complete file in the form the program writes, whose values differ from the defaults and,
 // where the ranges allow, from each other, so that a field taken from the wrong line shows.
 QList<QByteArray> DistinctLines() {
-  QList<QByteArray> lines = {" 11 ", " 12 ", " 3 ", "255", " 15 ", " 16 ", " 1 ", " 18 ", "-1 ",
-                             " 4 ", " 13107400 ", " 2 ", " 6000 ", " 17 ", " 0 ", " 2 ", " 40 ", " 1 "};
+  QList<QByteArray> lines = {" 11 ",   " 12 ", " 3 ", "255", " 15 ",       " 16 ",
+                             " 1 ",    " 18 ", "-1 ", " 4 ", " 13107400 ", " 2 ",
+                             " 6000 ", " 17 ", " 0 ", " 2 ", " 40 ",       " 1 "};
   for (int i = 0; i < 80; ++i)
-    lines.append(i < 40 ? QStringLiteral("/home/user/Skins/skin %1.jpg").arg(i).toUtf8() : QByteArray());
+    lines.append(i < 40 ? QStringLiteral("/home/user/Skins/skin %1.jpg").arg(i).toUtf8()
+                        : QByteArray());
   for (int i = 0; i < 80; ++i)
-    lines.append(i < 40 ? QStringLiteral("skin %1.jpg ( /home/user/Skins/ ) ").arg(i).toUtf8() : QByteArray());
+    lines.append(i < 40 ? QStringLiteral("skin %1.jpg ( /home/user/Skins/ ) ").arg(i).toUtf8()
+                        : QByteArray());
   lines.append(" 1 ");
   return lines;
 }
@@ -60,25 +64,44 @@ QList<QByteArray> DistinctLines() {
 // The field of a scalar line (nullptr for line 4, the skin slots and an unset line 15).
 const SettingValue* ScalarField(const Settings& s, int line) {
   switch (line) {
-    case 1: return &s.ScrollTitle;
-    case 2: return &s.ThemeMode;
-    case 3: return &s.MovieScreenSize;
-    case 5: return &s.ShowTimeInTitle;
-    case 6: return &s.StopPlayColorCycle;
-    case 7: return &s.AnimatePreview;
-    case 8: return &s.AutoChangeSkin;
-    case 9: return &s.ShuffleSkins;
-    case 10: return &s.SkinIntervalIndex;
-    case 11: return &s.SkinListColor;
-    case 12: return &s.SkinDisplayMode;
-    case 13: return &s.SkinIntervalTicks;
-    case 14: return &s.SkinTickCount;
-    case 15: return s.SkinDisplayModeCopy ? &*s.SkinDisplayModeCopy : nullptr;
-    case 16: return &s.SkinRotationIndex;
-    case 17: return &s.SkinCount;
-    case 18: return &s.SaveSettings;
-    case 179: return &s.ShowTipsAtStartup;
-    default: return nullptr;
+    case 1:
+      return &s.ScrollTitle;
+    case 2:
+      return &s.ThemeMode;
+    case 3:
+      return &s.MovieScreenSize;
+    case 5:
+      return &s.ShowTimeInTitle;
+    case 6:
+      return &s.StopPlayColorCycle;
+    case 7:
+      return &s.AnimatePreview;
+    case 8:
+      return &s.AutoChangeSkin;
+    case 9:
+      return &s.ShuffleSkins;
+    case 10:
+      return &s.SkinIntervalIndex;
+    case 11:
+      return &s.SkinListColor;
+    case 12:
+      return &s.SkinDisplayMode;
+    case 13:
+      return &s.SkinIntervalTicks;
+    case 14:
+      return &s.SkinTickCount;
+    case 15:
+      return s.SkinDisplayModeCopy ? &*s.SkinDisplayModeCopy : nullptr;
+    case 16:
+      return &s.SkinRotationIndex;
+    case 17:
+      return &s.SkinCount;
+    case 18:
+      return &s.SaveSettings;
+    case 179:
+      return &s.ShowTipsAtStartup;
+    default:
+      return nullptr;
   }
 }
 
@@ -101,7 +124,10 @@ double NumberOf(const Settings& s, int line) {
 QStringList Snapshot(const Settings& s) {
   QStringList out;
   for (int line = 1; line <= kLines; ++line)
-    out << QStringLiteral("%1 [%2] %3").arg(line).arg(LineOf(s, line)).arg(NumberOf(s, line), 0, 'g', 17);
+    out << QStringLiteral("%1 [%2] %3")
+               .arg(line)
+               .arg(LineOf(s, line))
+               .arg(NumberOf(s, line), 0, 'g', 17);
   out << QStringLiteral("copy set %1").arg(s.SkinDisplayModeCopy.has_value());
   out << QStringLiteral("spare [%1] [%2]").arg(s.SkinPaths[80], s.SkinListTexts[80]);
   return out;
@@ -140,7 +166,8 @@ void ExpectUsable(const Settings& s) {
   ASSERT_GE(count, 0);
   ASSERT_LE(count, 80);
   for (int i = 0; i < 80; ++i)
-    EXPECT_EQ(s.SkinPaths[i].isEmpty(), i >= count) << "slot " << i << " of " << count << " entries";
+    EXPECT_EQ(s.SkinPaths[i].isEmpty(), i >= count)
+        << "slot " << i << " of " << count << " entries";
   EXPECT_TRUE(s.SkinPaths[80].isEmpty());
   EXPECT_TRUE(s.SkinListTexts[80].isEmpty());
 }
@@ -156,8 +183,7 @@ void ExpectReadUpTo(int n, const QList<QByteArray>& file) {
   const Settings defaults;
   for (int line = 1; line <= kLines; ++line) {
     if (line == 17) continue;  // the count follows the entries read
-    const QString expected =
-        line <= n ? QString::fromUtf8(file[line - 1]) : LineOf(defaults, line);
+    const QString expected = line <= n ? QString::fromUtf8(file[line - 1]) : LineOf(defaults, line);
     EXPECT_EQ(LineOf(Module.settings, line), expected) << "line " << line << " after " << n;
   }
 }
@@ -316,9 +342,10 @@ TEST_F(SettingsFileTest, EveryFieldComesFromItsOwnLine) {
     EXPECT_EQ(LineOf(Module.settings, line), QString::fromUtf8(file[line - 1])) << "line " << line;
   const Settings& s = Module.settings;
   const std::vector<std::pair<int, double>> numbers = {
-      {1, 11}, {2, 12}, {3, 3},  {5, 15}, {6, 16}, {7, 1},  {8, 18}, {9, -1},   {10, 4},
+      {1, 11},        {2, 12}, {3, 3},     {5, 15},  {6, 16}, {7, 1},  {8, 18},  {9, -1}, {10, 4},
       {11, 13107400}, {12, 2}, {13, 6000}, {14, 17}, {15, 0}, {16, 2}, {17, 40}, {18, 1}, {179, 1}};
-  for (const auto& [line, number] : numbers) EXPECT_EQ(NumberOf(s, line), number) << "line " << line;
+  for (const auto& [line, number] : numbers)
+    EXPECT_EQ(NumberOf(s, line), number) << "line " << line;
   EXPECT_EQ(s.FixedPlayColor, "255");
   ASSERT_TRUE(s.SkinDisplayModeCopy.has_value());
   EXPECT_TRUE(s.SkinDisplayModeCopyIs(0));
@@ -424,8 +451,8 @@ TEST_F(SettingsFileTest, HandEditedLinesAreTakenAsNumbersAndWrittenBackAsTheyWer
   const struct {
     int line;
     QByteArray text;
-    double number;          // what the program takes the line as
-    QByteArray writtenAs;   // empty: the text unchanged
+    double number;         // what the program takes the line as
+    QByteArray writtenAs;  // empty: the text unchanged
   } cases[] = {
       // Kept as text: taken as the number, written back unchanged.
       {1, "1", 1, {}},
@@ -549,9 +576,11 @@ TEST_F(SettingsFileTest, ALineConvertedOnReadingThatIsNoNumberFailsTheRead) {
   const QList<QByteArray> full = DistinctLines();
   const QByteArray digits(400, '7');  // too large for any number
   for (int line : {7, 9, 11, 12}) {
-    for (const QByteArray& text : {QByteArray(), QByteArray("abc"), QByteArray("1x"), QByteArray("nan"),
-                                   QByteArray("\0", 1), QByteArray("1\0", 2), digits}) {
-      SCOPED_TRACE(testing::Message() << "line " << line << " [" << text.left(8).toStdString() << "]");
+    for (const QByteArray& text :
+         {QByteArray(), QByteArray("abc"), QByteArray("1x"), QByteArray("nan"), QByteArray("\0", 1),
+          QByteArray("1\0", 2), digits}) {
+      SCOPED_TRACE(testing::Message()
+                   << "line " << line << " [" << text.left(8).toStdString() << "]");
       Module = Module1{};
       CapturedMessages().clear();
       QList<QByteArray> lines = full;
@@ -611,7 +640,7 @@ TEST_F(SettingsFileTest, NumbersOutOfRangeAreTakenInsideTheirRange) {
       {{{13, "-300"}}, 13, 300},
       {{{13, "99999"}}, 13, 300},
       {{{13, "50"}}, 13, 50},
-      {{{10, " 4 "}, {13, "0"}}, 13, 6000},   // falls back to the chosen interval
+      {{{10, " 4 "}, {13, "0"}}, 13, 6000},  // falls back to the chosen interval
       {{{10, "99"}, {13, "0"}}, 13, 300},
       {{{14, "-1"}}, 14, 0},
       {{{14, "1e9"}}, 14, 0},
@@ -682,7 +711,10 @@ TEST_F(SettingsFileTest, NulBytesAndPathLongLinesNeitherCrashNorShiftTheLines) {
        [](const Settings& s) { EXPECT_EQ(s.SkinListTexts[0], QString(3, QChar(0))); }},
       {"NUL after a number kept as text", 1, QByteArray("0\0", 2),
        [](const Settings& s) { EXPECT_EQ(s.ScrollTitle.Number(), 1); }},
-      {"NUL in the colour text", 4, QByteArray("98\0" "69050", 8),
+      {"NUL in the colour text", 4,
+       QByteArray("98\0"
+                  "69050",
+                  8),
        [](const Settings& s) { EXPECT_EQ(s.FixedPlayColor.size(), 8); }},
       {"4 KB path", 19, hugePath,
        [&](const Settings& s) { EXPECT_EQ(s.SkinPaths[0], QString::fromLatin1(hugePath)); }},

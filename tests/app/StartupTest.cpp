@@ -2,9 +2,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
-#include <QCoreApplication>
 #include <QFile>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -28,11 +28,10 @@ void WriteBytes(const QString& path, const QByteArray& bytes) { WriteFileBytes(p
 
 // A complete settings file as a run with SaveSettings 1 writes it.
 QByteArray FullSettingsFile(const QString& skinPath) {
-  QStringList lines = {" 0 ", " 1 ", " 4 ", "9869050", " 1 ", " 0 ", " 0 ", " 0 ", " 0 ", " 2 ",
-                       " 13172660 ", " 2 ", " 1200 ", " 17 ", " 2 ", " 0 ", " 1 ", " 1 "};
+  QStringList lines = {" 0 ", " 1 ",        " 4 ", "9869050", " 1 ",  " 0 ", " 0 ", " 0 ", " 0 ",
+                       " 2 ", " 13172660 ", " 2 ", " 1200 ",  " 17 ", " 2 ", " 0 ", " 1 ", " 1 "};
   for (int i = 0; i < 80; ++i) lines.append(i == 0 ? skinPath : QString());
-  for (int i = 0; i < 80; ++i)
-    lines.append(i == 0 ? QStringLiteral("pic ( /x/ ) ") : QString());
+  for (int i = 0; i < 80; ++i) lines.append(i == 0 ? QStringLiteral("pic ( /x/ ) ") : QString());
   lines.append(" 0 ");
   QByteArray bytes;
   for (const QString& l : lines) bytes += l.toUtf8() + "\r\n";
@@ -78,12 +77,14 @@ TEST_F(StartupTest, AnEmptyFileStartsSilentlyOnDefaults) {
 }
 
 TEST_F(StartupTest, SavedSettingsComeBackByteIdentical) {
-  const QByteArray original = FullSettingsFile(QStringLiteral("/home/ü ser/My Pictures/Straße am Meer.jpg"));
+  const QByteArray original =
+      FullSettingsFile(QStringLiteral("/home/ü ser/My Pictures/Straße am Meer.jpg"));
   WriteBytes(SettingsPath(), original);
   LoadForm({}, /*emptySettingsFile=*/false);
   EXPECT_TRUE(CapturedTexts().isEmpty());
   EXPECT_EQ(Module.settings.ScrollTitle.Int(), 0);
-  EXPECT_EQ(Module.settings.SkinPaths[0], QStringLiteral("/home/ü ser/My Pictures/Straße am Meer.jpg"));
+  EXPECT_EQ(Module.settings.SkinPaths[0],
+            QStringLiteral("/home/ü ser/My Pictures/Straße am Meer.jpg"));
   form->Form_Unload();
   Form1::Form_Terminate();
   EXPECT_EQ(ReadAll(SettingsPath()), original);
@@ -129,7 +130,9 @@ class CommandLineTest : public StartupTest {
     for (int i = 0; i < form->List1->count(); ++i) texts.append(form->List1->item(i)->text());
     return texts;
   }
-  static QString NotFound(const QString& name) { return "The file " + name + " could not be found."; }
+  static QString NotFound(const QString& name) {
+    return "The file " + name + " could not be found.";
+  }
 
   QTemporaryDir working;  // where the program is started, with media of its own
   QTemporaryDir music;    // another folder
@@ -197,7 +200,8 @@ TEST_F(CommandLineTest, SeveralFilesFillThePlaylistInOrderAndTheFirstStarts) {
 TEST_F(CommandLineTest, PlaylistsAndFilesTogetherGiveOneListInTheOrderNamed) {
   WriteFileBytes(music.filePath("one.pla"), "/m/1.mp3\r\n#kept.mp3\r\n");
   WriteFileBytes(music.filePath("TWO.M3U"), "#EXTM3U\n#EXTINF:2,Two\n/m/2.mp3\n");
-  LoadIn(working.path(), {music.filePath("one.pla"), music.filePath("a_tone.wav"), music.filePath("TWO.M3U")});
+  LoadIn(working.path(),
+         {music.filePath("one.pla"), music.filePath("a_tone.wav"), music.filePath("TWO.M3U")});
   EXPECT_TRUE(CapturedTexts().isEmpty());
   EXPECT_EQ(Items(), (QStringList{"1.mp3", "#kept.mp3", "a_tone.wav", "2.mp3"}));
   EXPECT_EQ(Module.PlaylistCount, 4);
@@ -228,7 +232,8 @@ TEST_F(CommandLineTest, OnePlaylistOfEitherKindAndAnyCaseLoads) {
 }
 
 TEST_F(CommandLineTest, AMissingNameGetsItsOwnMessageAndTheOthersStillOpen) {
-  LoadIn(working.path(), {"nothing.mp3", music.filePath("a_tone.wav"), "/no/list.pla", music.filePath("b_tone.wav")});
+  LoadIn(working.path(), {"nothing.mp3", music.filePath("a_tone.wav"), "/no/list.pla",
+                          music.filePath("b_tone.wav")});
   EXPECT_EQ(CapturedTexts(), (QStringList{NotFound("nothing.mp3"), NotFound("/no/list.pla")}));
   EXPECT_EQ(Items(), (QStringList{"a_tone.wav", "b_tone.wav"}));
 }
@@ -336,8 +341,14 @@ TEST(Splash, TheSetUpWhileItShowsRunsOnceAfterItsFirstPaintAndBeforeTheMainWindo
   FakeMediaEngine engine;
   Form1 main(HandDriven(engine));
   QStringList order;
-  frmSplash splash([&] { order.append("main window"); main.Show(); }, /*runTimer=*/false);
-  splash.SetWhileShowing([&] { order.append(splash.Widget()->isVisible() ? "set-up, splash shown" : "set-up"); });
+  frmSplash splash(
+      [&] {
+        order.append("main window");
+        main.Show();
+      },
+      /*runTimer=*/false);
+  splash.SetWhileShowing(
+      [&] { order.append(splash.Widget()->isVisible() ? "set-up, splash shown" : "set-up"); });
   splash.Show();
   EXPECT_TRUE(order.isEmpty());  // not before the splash has painted
   ASSERT_TRUE(WaitUntil([&] { return !order.isEmpty(); }, 5000));
@@ -349,7 +360,12 @@ TEST(Splash, TheSetUpRunsBeforeTheMainWindowAlsoWhenTheSplashNeverPainted) {
   FakeMediaEngine engine;
   Form1 main(HandDriven(engine));
   QStringList order;
-  frmSplash splash([&] { order.append("main window"); main.Show(); }, /*runTimer=*/false);
+  frmSplash splash(
+      [&] {
+        order.append("main window");
+        main.Show();
+      },
+      /*runTimer=*/false);
   splash.SetWhileShowing([&] { order.append("set-up"); });
   splash.Load();
   for (int i = 0; i < 26; ++i) splash.Timer1_Timer();

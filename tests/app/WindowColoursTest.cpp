@@ -44,11 +44,13 @@ void ExpectSystemColoursBesideOwn(const std::vector<Row>& rows) {
     const QPalette shown = row.control->palette();
     if (!(row.own & kBack)) {
       for (QPalette::ColorRole role : kBackRoles)
-        EXPECT_EQ(shown.color(role).name().toStdString(), system.color(role).name().toStdString()) << "back role " << role;
+        EXPECT_EQ(shown.color(role).name().toStdString(), system.color(role).name().toStdString())
+            << "back role " << role;
     }
     if (!(row.own & kFore)) {
       for (QPalette::ColorRole role : kForeRoles)
-        EXPECT_EQ(shown.color(role).name().toStdString(), system.color(role).name().toStdString()) << "fore role " << role;
+        EXPECT_EQ(shown.color(role).name().toStdString(), system.color(role).name().toStdString())
+            << "fore role " << role;
     }
   }
 }
@@ -167,9 +169,12 @@ TEST_F(WindowColoursTest, Tip) {
   SetBackColor(tip.Widget(), dark);
   SetBackColor(tip.Picture1, dark);
   ExpectSystemColoursBesideOwn({
-      {"Label1", tip.Label1, kBack},         {"lblTipText", tip.lblTipText, kBack},
-      {"cmdOK", tip.cmdOK, kBack},           {"cmdNextTip", tip.cmdNextTip, kBack},
-      {"Command1", tip.Command1, kBack},     {"Check1", tip.Check1, kBack},
+      {"Label1", tip.Label1, kBack},
+      {"lblTipText", tip.lblTipText, kBack},
+      {"cmdOK", tip.cmdOK, kBack},
+      {"cmdNextTip", tip.cmdNextTip, kBack},
+      {"Command1", tip.Command1, kBack},
+      {"Check1", tip.Check1, kBack},
   });
   ExpectFormShows(tip.Widget(), dark, QPoint(3, 3));
   tip.Unload();

@@ -86,8 +86,8 @@ TEST_F(WindowKindsTest, ThePasswordWindowIsPlacedByTheWindowManagerAndTheOptions
   });
   options.ShowModal();
   const QPoint owner = form->Widget()->frameGeometry().center();
-  EXPECT_LE((centre - owner).manhattanLength(), 4) << centre.x() << "," << centre.y() << " over "
-                                                    << owner.x() << "," << owner.y();
+  EXPECT_LE((centre - owner).manhattanLength(), 4)
+      << centre.x() << "," << centre.y() << " over " << owner.x() << "," << owner.y();
 }
 
 TEST(MessageBoxLook, TheWholeTitleFitsHoweverShortTheText) {

@@ -6,7 +6,6 @@
 #include <QString>
 #include <cstdio>
 #include <cstdlib>
-
 #include <sys/stat.h>
 
 #include "playback/EngineTarget.h"
@@ -22,7 +21,8 @@
 inline void CheckGateLoad(const QString& target, const EngineLoad& load, bool allowFolder) {
   static const QRegularExpression cdOptions(
       QStringLiteral("^cdrom-device=/dev/[A-Za-z0-9]+,start=#[0-9]{1,2},end=#[0-9]{1,3}$"));
-  if (load.url.contains(QChar(u'\0')) || load.options.contains(QChar(u'\0'))) FailGate("a NUL", target, load);
+  if (load.url.contains(QChar(u'\0')) || load.options.contains(QChar(u'\0')))
+    FailGate("a NUL", target, load);
   switch (load.kind) {
     case EngineLoad::Kind::Refused:
       if (!load.url.isEmpty()) FailGate("a refusal with a URL", target, load);

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,9 +26,11 @@ QString MetafileFolder() {
       // Joined by hand: QDir and QTemporaryDir take ":av:" for a Qt resource.
       QFile file(dir.path() + QLatin1Char('/') + QString::fromUtf8(name));
       if (!file.open(QIODevice::WriteOnly)) return false;
-      if (QByteArray(name).endsWith(".asx")) file.write("<asx><entry><ref href=\"a.wav\"/></entry></asx>");
+      if (QByteArray(name).endsWith(".asx"))
+        file.write("<asx><entry><ref href=\"a.wav\"/></entry></asx>");
     }
-    return QDir(dir.path()).mkdir(QStringLiteral("d")) && ::mkfifo((root + "/p").constData(), 0600) == 0 &&
+    return QDir(dir.path()).mkdir(QStringLiteral("d")) &&
+           ::mkfifo((root + "/p").constData(), 0600) == 0 &&
            ::symlink("/dev/zero", (root + "/z").constData()) == 0 &&
            ::symlink("/proc/self/fd/0", (root + "/in").constData()) == 0 &&
            ::symlink("other.asx", (root + "/link.wav").constData()) == 0;
@@ -54,10 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) std::abort();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+      std::abort();
   }
   const EngineLoad load = MetafileLoadFor(path);
   CheckGateLoad(QString::fromUtf8(bytes), load, false);
-  if (load.kind == EngineLoad::Kind::LocalFile && IsMetafileName(load.url)) FailGate("a metafile", path, load);
+  if (load.kind == EngineLoad::Kind::LocalFile && IsMetafileName(load.url))
+    FailGate("a metafile", path, load);
   return 0;
 }

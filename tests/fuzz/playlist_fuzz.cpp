@@ -39,8 +39,8 @@ QList<PlaylistFile> BrowserEntries(const QByteArray& bytes) {
 }
 
 void Fail(const char* what, const QList<PlaylistFile>& before, const QList<PlaylistFile>& after) {
-  std::fprintf(stderr, "%s: %lld entries became %lld\n", what, static_cast<long long>(before.size()),
-               static_cast<long long>(after.size()));
+  std::fprintf(stderr, "%s: %lld entries became %lld\n", what,
+               static_cast<long long>(before.size()), static_cast<long long>(after.size()));
   for (qsizetype i = 0; i < std::min(before.size(), after.size()); ++i)
     if (before[i].target != after[i].target || before[i].name != after[i].name)
       std::fprintf(stderr, "entry %lld: \"%s\" became \"%s\"\n", static_cast<long long>(i),
@@ -56,14 +56,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QString folder = (data[0] & 0x40) != 0 ? PlaylistFolder() : QString();
   const QByteArray bytes(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
   const QList<PlaylistFile> held =
-      fromBrowser ? BrowserEntries(bytes) : ParsePlaylistLines(SplitTextLines(bytes), dialect, folder).entries;
+      fromBrowser ? BrowserEntries(bytes)
+                  : ParsePlaylistLines(SplitTextLines(bytes), dialect, folder).entries;
 
   static Module1 module;
   ReplacePlaylistEntries(module, held);
   const QByteArray saved = JoinTextLines(PlaylistFileLines(module));
   const PlaylistFileContent loaded = ParsePlaylistLines(SplitTextLines(saved), dialect, folder);
   if (loaded.entriesLeftOut != 0) Fail("entries left out", held, loaded.entries);
-  if (loaded.entries.size() != held.size()) Fail("a different number of entries", held, loaded.entries);
+  if (loaded.entries.size() != held.size())
+    Fail("a different number of entries", held, loaded.entries);
   for (qsizetype i = 0; i < held.size(); ++i)
     if (loaded.entries[i].target != held[i].target || loaded.entries[i].name != held[i].name)
       Fail("an entry changed", held, loaded.entries);

@@ -1,7 +1,7 @@
 // The settings reader on any bytes; what it writes must read back whole and write again the same.
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/Module1.h"
 #include "app/SettingsFile.h"
@@ -24,8 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QStringList rewritten = SettingsFileLines(second);
   for (qsizetype i = 0; i < written.size(); ++i) {
     if (written[i] != rewritten[i]) {
-      std::fprintf(stderr, "line %lld: \"%s\" wrote back as \"%s\"\n", static_cast<long long>(i + 1),
-                   written[i].toUtf8().constData(), rewritten[i].toUtf8().constData());
+      std::fprintf(stderr, "line %lld: \"%s\" wrote back as \"%s\"\n",
+                   static_cast<long long>(i + 1), written[i].toUtf8().constData(),
+                   rewritten[i].toUtf8().constData());
       std::abort();
     }
   }

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,7 +20,8 @@ QString WorkingFolder() {
     if (!QFile(dir.filePath(QStringLiteral("a.wav"))).open(QIODevice::WriteOnly)) return false;
     // Joined by hand: QTemporaryDir::filePath takes ":av:" for a Qt resource.
     if (!QFile(dir.path() + QStringLiteral("/:av:")).open(QIODevice::WriteOnly)) return false;
-    return QDir(dir.path()).mkdir(QStringLiteral("d")) && ::mkfifo((root + "/p").constData(), 0600) == 0 &&
+    return QDir(dir.path()).mkdir(QStringLiteral("d")) &&
+           ::mkfifo((root + "/p").constData(), 0600) == 0 &&
            ::symlink("/dev/zero", (root + "/z").constData()) == 0 &&
            ::symlink("/proc/self/fd/0", (root + "/in").constData()) == 0;
   }();
@@ -33,7 +33,8 @@ QString WorkingFolder() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const QString folder = WorkingFolder();
-  const QString target = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+  const QString target =
+      QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
   CheckGateLoad(target, EngineLoadFor(target, folder, QStringLiteral("/dev/sr0")), true);
   return 0;
 }

@@ -57,14 +57,14 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"LargerOnlyInDoublePrecisionFits", 9000, 6000, 4000, 6000.0001, 4000,
                       6000.0001, -0.00005, 2500},
         // Both sides too large, the width limiting more: scaled to the window's width.
-        PlacementCase{"BothTooLargeWidthLimits", 9000, 6000, 18000, 6000 * 1.5, 9000, 4500, 750,
-                      0},
+        PlacementCase{"BothTooLargeWidthLimits", 9000, 6000, 18000, 6000 * 1.5, 9000, 4500, 750, 0},
         // Both too large, the height limiting more.
         PlacementCase{"BothTooLargeHeightLimits", 9000, 6000, 12000, 18000, 4000, 6000, 0, 2500}),
     [](const testing::TestParamInfo<PlacementCase>& row) { return std::string(row.param.name); });
 
 TEST(CentreSkinPictureGuardTest, AWindowWithoutInnerAreaPlacesNothing) {
-  for (const auto& [sw, sh] : {std::pair{0.0, 6000.0}, std::pair{9000.0, 0.0}, std::pair{0.0, 0.0}}) {
+  for (const auto& [sw, sh] :
+       {std::pair{0.0, 6000.0}, std::pair{9000.0, 0.0}, std::pair{0.0, 0.0}}) {
     CentredSkinInput in;
     in.scaleWidth = sw;
     in.scaleHeight = sh;
@@ -86,7 +86,8 @@ TEST(CentreSkinPictureGuardTest, WidthTestRoundsBothQuotientsToSinglePrecision) 
   in.pictureHeightHimetric = 4000.0001 * kHimetricPerTwip;
   in.boxWidth = 4000;
   in.boxHeight = 4000.0001;
-  ASSERT_LT(in.boxWidth / in.scaleWidth, (in.pictureHeightHimetric / kHimetricPerTwip) / in.scaleWidth);
+  ASSERT_LT(in.boxWidth / in.scaleWidth,
+            (in.pictureHeightHimetric / kHimetricPerTwip) / in.scaleWidth);
   const auto placed = PlaceCentredSkin(in);
   ASSERT_TRUE(placed.has_value());
   EXPECT_NEAR(placed->width, 3000, 1e-6);

@@ -26,8 +26,8 @@ struct RampTick {
 
 TEST(ColourCycleTest, TheLevelRisesFallsAndWrapsOnItsTicks) {
   const RampTick expected[] = {
-      {1, false, 0},    {2, false, 1},    {256, false, 255}, {257, true, 255},
-      {258, false, 254}, {512, false, 0}, {513, true, 0},    {514, false, 1},
+      {1, false, 0},     {2, false, 1},    {256, false, 255}, {257, true, 255},
+      {258, false, 254}, {512, false, 0},  {513, true, 0},    {514, false, 1},
       {768, false, 255}, {769, true, 255}, {770, false, 254}, {1025, true, 0},
   };
   std::map<int, RampTick> at;
@@ -102,13 +102,14 @@ struct Fixed {
 
 TEST(ColourCycleTest, FixedColourIsTakenOnlyFromANumberThatIsAColour) {
   const Fixed cases[] = {
-      {"9869050", 9869050}, {" 123 ", 123},          {"0", 0},
-      {"16777215", 16777215}, {"12.5", 12},          {"13.5", 14},
-      {"1e3", 1000},         {"", std::nullopt},     {"abc", std::nullopt},
-      {"12abc", std::nullopt}, {"-5", std::nullopt}, {"16777216", std::nullopt},
-      {"inf", std::nullopt}, {"nan", std::nullopt},
+      {"9869050", 9869050},    {" 123 ", 123},        {"0", 0},
+      {"16777215", 16777215},  {"12.5", 12},          {"13.5", 14},
+      {"1e3", 1000},           {"", std::nullopt},    {"abc", std::nullopt},
+      {"12abc", std::nullopt}, {"-5", std::nullopt},  {"16777216", std::nullopt},
+      {"inf", std::nullopt},   {"nan", std::nullopt},
   };
-  for (const Fixed& c : cases) EXPECT_EQ(FixedColourFrom(QString::fromUtf8(c.text)), c.colour) << c.text;
+  for (const Fixed& c : cases)
+    EXPECT_EQ(FixedColourFrom(QString::fromUtf8(c.text)), c.colour) << c.text;
 }
 
 TEST(ColourCycleTest, TheBarGrowsToTenSquaresThenEmptiesAndMovesOn) {

@@ -46,7 +46,8 @@ class DropTest : public Form1Test {
 TEST_F(DropTest, PlaylistOffTheFirstMediaFilePlaysAndTheBrowserFollowsIt) {
   ASSERT_TRUE(form->Dir1->SetPath(other.path()));
   Touch(media, QStringLiteral("a.wav"));
-  const QStringList dropped = {Touch(media, QStringLiteral("notes.txt")), Touch(media, QStringLiteral("SONG.MP3")),
+  const QStringList dropped = {Touch(media, QStringLiteral("notes.txt")),
+                               Touch(media, QStringLiteral("SONG.MP3")),
                                Touch(media, QStringLiteral("b.wav"))};
   ASSERT_TRUE(DropFiles(form->Widget(), dropped));
   ASSERT_TRUE(WaitUntil([&] { return !engine.urlsSet.isEmpty(); }, 5000));
@@ -72,13 +73,15 @@ TEST_F(DropTest, PlaylistOnFilesAndFoldersAreAddedInOrderUpToFifty) {
   ASSERT_TRUE(WaitUntil([&] { return Module.PlaylistCount == 3; }, 5000));
   // The folder's media files in the file list's order, after the file dropped before it.
   EXPECT_EQ(Items(), QStringList({"z.mp3", "A.mpg", "b.wav"}));
-  EXPECT_EQ(PlaylistPathAt(Module, 1), QDir(media.path()).absoluteFilePath(QStringLiteral("A.mpg")));
+  EXPECT_EQ(PlaylistPathAt(Module, 1),
+            QDir(media.path()).absoluteFilePath(QStringLiteral("A.mpg")));
   EXPECT_TRUE(engine.urlsSet.isEmpty());  // the tick starts them, not the drop
   EXPECT_TRUE(CapturedTexts().isEmpty());
 
   // 49 more fit; the message comes once and the rest are left out.
   QTemporaryDir many;
-  for (int i = 0; i < 52; ++i) Touch(many, QStringLiteral("t%1.wav").arg(i, 2, 10, QLatin1Char('0')));
+  for (int i = 0; i < 52; ++i)
+    Touch(many, QStringLiteral("t%1.wav").arg(i, 2, 10, QLatin1Char('0')));
   ASSERT_TRUE(DropFiles(form->Widget(), {many.path()}));
   ASSERT_TRUE(WaitUntil([&] { return !CapturedTexts().isEmpty(); }, 5000));
   EXPECT_EQ(CapturedTexts(), QStringList{kFull});

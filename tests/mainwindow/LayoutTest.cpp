@@ -4,11 +4,11 @@
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
-#include <QSlider>
-#include <QToolButton>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QSlider>
+#include <QToolButton>
 #include <algorithm>
 #include <set>
 #include <string>
@@ -131,9 +131,9 @@ TEST_F(LayoutTest, ControlsHaveTheirPlacesCaptionsAndColours) {
   }
   // Controls without a back colour of their own.
   const std::vector<std::pair<QWidget*, QRect>> places = {
-      {f.Text1, {96, 16, 232, 21}},      {f.Command8, {96, 424, 5, 17}},
+      {f.Text1, {96, 16, 232, 21}},          {f.Command8, {96, 424, 5, 17}},
       {f.MediaPlayer1, {344, 56, 233, 337}}, {f.Label3, {184, 32, 153, 41}},
-      {f.Label4, {185, 32, 153, 41}},    {f.Label2, {184, 25, 153, 25}},
+      {f.Label4, {185, 32, 153, 41}},        {f.Label2, {184, 25, 153, 25}},
       {f.Label6, {216, 400, 41, 17}}};
   for (const auto& [widget, pixels] : places) EXPECT_EQ(widget->geometry(), pixels);
   EXPECT_EQ(f.Command8->text(), "   &3");
@@ -339,7 +339,7 @@ TEST_F(LayoutTest, ResizeInCentreModeCentresThePicture) {
 TEST_F(LayoutTest, CentreSkinPictureUsesTheInnerSize) {
   LoadForm();
   ShowForm();
-  SetClientPixels(600, 480);  // 9000 x 7200 twips
+  SetClientPixels(600, 480);                       // 9000 x 7200 twips
   QImage picture(200, 100, QImage::Format_RGB32);  // 3000 x 1500 twips: fits
   picture.fill(Qt::green);
   form->Image1->SetPicture(picture);
@@ -434,13 +434,14 @@ TEST_P(ThemeColourTest, BrowserListColours) {
   EXPECT_EQ(BackColor(form->Dir1), c.dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Themes, ThemeColourTest,
-    testing::Values(ThemeColours{"PictureViewerTheme", 1, RGB(250, 150, 150), RGB(250, 150, 150),
-                                 RGB(250, 150, 150)},
-                    ThemeColours{"SeparateButtonsTheme", 0, RGB(150, 150, 250),
-                                 RGB(200, 205, 250), RGB(200, 205, 250)}),
-    [](const testing::TestParamInfo<ThemeColours>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Themes, ThemeColourTest,
+                         testing::Values(ThemeColours{"PictureViewerTheme", 1, RGB(250, 150, 150),
+                                                      RGB(250, 150, 150), RGB(250, 150, 150)},
+                                         ThemeColours{"SeparateButtonsTheme", 0, RGB(150, 150, 250),
+                                                      RGB(200, 205, 250), RGB(200, 205, 250)}),
+                         [](const testing::TestParamInfo<ThemeColours>& row) {
+                           return std::string(row.param.name);
+                         });
 
 // ---- activation: the applied skin ----
 
@@ -466,7 +467,7 @@ TEST_F(LayoutTest, StretchSkinIsLoadedOnANewBackColour) {
 TEST_F(LayoutTest, CentreSkinIsReloadedAndCentredAtEveryActivation) {
   LoadForm();
   ShowForm();
-  SetClientPixels(600, 500);  // 9000 x 7500 twips
+  SetClientPixels(600, 500);                                 // 9000 x 7500 twips
   const QString path = WritePicture("wide.jpg", 1200, 300);  // 18000 x 4500 twips
   ApplySkin(2, path);
   ScriptedRandom rnd;
@@ -557,11 +558,13 @@ TEST_P(FailedSkinLoadTest, KeepsPictureAndColourAndLeavesTheChangeSkinWindowBehi
   EXPECT_EQ(form->Image1->Width(), 8900);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, FailedSkinLoadTest,
-    testing::Values(FailedLoad{"Missing", nullptr}, FailedLoad{"NotAPicture", "no picture here"},
-                    FailedLoad{"Empty", ""}),
-    [](const testing::TestParamInfo<FailedLoad>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, FailedSkinLoadTest,
+                         testing::Values(FailedLoad{"Missing", nullptr},
+                                         FailedLoad{"NotAPicture", "no picture here"},
+                                         FailedLoad{"Empty", ""}),
+                         [](const testing::TestParamInfo<FailedLoad>& row) {
+                           return std::string(row.param.name);
+                         });
 
 TEST_F(LayoutTest, AutomaticChangeLeavesThePictureToTheTick) {
   LoadForm();
@@ -614,10 +617,12 @@ TEST_F(LayoutTest, NoControlOfTheWindowCoversAnInteractivePartOfThePlayer) {
       const QRect onWindow(part->mapTo(form->Widget(), QPoint(0, 0)), part->size());
       EXPECT_TRUE(onWindow.intersects(QRect(player.pos(), player.size())));
       for (const auto& [name, control] : ControlsByName(*form)) {
-        if (control == form->MediaPlayer1 || control == form->Image1 || qobject_cast<QLabel*>(control))
+        if (control == form->MediaPlayer1 || control == form->Image1 ||
+            qobject_cast<QLabel*>(control))
           continue;  // the windowless controls lie below every windowed one
         EXPECT_FALSE(control->geometry().intersects(onWindow))
-            << name << " covers " << part->metaObject()->className() << " " << part->toolTip().toStdString();
+            << name << " covers " << part->metaObject()->className() << " "
+            << part->toolTip().toStdString();
       }
     }
     // The video keeps most of the control.

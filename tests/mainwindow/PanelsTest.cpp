@@ -21,8 +21,8 @@
 
 namespace {
 
-const Names kPlaylistPanel = {"Check2",  "Command6", "Command9", "Label1",    "Command7",  "List1",
-                              "Check3",  "Label5",   "Label6",   "Command17", "Command18"};
+const Names kPlaylistPanel = {"Check2", "Command6", "Command9", "Label1",    "Command7", "List1",
+                              "Check3", "Label5",   "Label6",   "Command17", "Command18"};
 
 class PanelsTest : public Form1Test {
  protected:
@@ -269,7 +269,7 @@ TEST_P(ViewerOffTest, EveryControlShowsButTextBoxNarrowButtonsAndChangeSkin) {
 INSTANTIATE_TEST_SUITE_P(ABButton, ViewerOffTest, testing::Values(0, 1),
                          [](const testing::TestParamInfo<int>& row) {
                            return row.param == 1 ? std::string("ABButtonShown")
-                                                  : std::string("ABButtonHidden");
+                                                 : std::string("ABButtonHidden");
                          });
 
 TEST_F(PanelsTest, AfterTheViewerTheSeparateButtonsThemePutsChangeSkinBack) {

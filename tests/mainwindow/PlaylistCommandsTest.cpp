@@ -49,8 +49,8 @@ class PlaylistCommandsTest : public Form1Test {
   }
 
   QList<QWidget*> PlaylistControls() const {
-    return {form->Command6, form->Command9, form->Label1,  form->Command7,  form->List1,
-            form->Check3,   form->Label5,   form->Label6,  form->Command17, form->Command18};
+    return {form->Command6, form->Command9, form->Label1, form->Command7,  form->List1,
+            form->Check3,   form->Label5,   form->Label6, form->Command17, form->Command18};
   }
 
   QTemporaryDir media;

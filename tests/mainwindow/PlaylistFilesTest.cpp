@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <sys/stat.h>
 
 #include "dialogs/ClsComDlg.h"
@@ -147,8 +146,9 @@ TEST_F(PlaylistFilesTest, LoadReplacesTheListAndLeavesThePlaceAndWhatPlays) {
   form->Command18_Click();
 
   // "#hash.mp3" is a relative entry of the .pla dialect: it names a file beside the playlist.
-  EXPECT_EQ(Paths(), (QStringList{QStringLiteral("/new/x.mp3"), dir.filePath(QStringLiteral("#hash.mp3")),
-                                  QStringLiteral("/new/z y.ogg")}));
+  EXPECT_EQ(Paths(),
+            (QStringList{QStringLiteral("/new/x.mp3"), dir.filePath(QStringLiteral("#hash.mp3")),
+                         QStringLiteral("/new/z y.ogg")}));
   EXPECT_EQ(Items(), (QStringList{QStringLiteral("x.mp3"), QStringLiteral("#hash.mp3"),
                                   QStringLiteral("z y.ogg")}));
   ExpectConsistent();
@@ -178,7 +178,8 @@ TEST_F(PlaylistFilesTest, TheDialectFollowsTheExactCaseOfTheName) {
   EXPECT_EQ(Paths(), QStringList{QStringLiteral("/music/1.mp3")});
   replies = {Write(QStringLiteral("list.pla"), bytes)};
   form->Command18_Click();
-  EXPECT_EQ(Paths(), (QStringList{dir.filePath(QStringLiteral("#EXTM3U")), QStringLiteral("/music/1.mp3")}));
+  EXPECT_EQ(Paths(),
+            (QStringList{dir.filePath(QStringLiteral("#EXTM3U")), QStringLiteral("/music/1.mp3")}));
   ExpectConsistent();
 }
 
@@ -280,7 +281,8 @@ TEST_F(PlaylistFilesTest, RelativeEntriesPlayFromThePlaylistsFolder) {
   ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub dir")));
   WriteWav(dir.filePath(QStringLiteral("a_tone.wav")), 0.1);
   WriteWav(dir.filePath(QStringLiteral("sub dir/rel one.wav")), 0.1);
-  const QString list = Write(QStringLiteral("rel.m3u"), "#EXTM3U\r\na_tone.wav\r\nsub dir\\rel one.wav\r\n");
+  const QString list =
+      Write(QStringLiteral("rel.m3u"), "#EXTM3U\r\na_tone.wav\r\nsub dir\\rel one.wav\r\n");
   ASSERT_NE(QDir::currentPath(), dir.path());
   LoadForm({list});
   EXPECT_EQ(Items(), (QStringList{QStringLiteral("a_tone.wav"), QStringLiteral("rel one.wav")}));

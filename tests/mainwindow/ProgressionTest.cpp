@@ -47,7 +47,9 @@ class ProgressionFixture : public Form1Test {
   }
 
   static QString Name(int i) { return QStringLiteral("t%1.wav").arg(i, 2, 10, QLatin1Char('0')); }
-  QString Target(const QString& name) const { return QDir(media.path()).absolutePath() + "/" + name; }
+  QString Target(const QString& name) const {
+    return QDir(media.path()).absolutePath() + "/" + name;
+  }
   QString Target(int i) const { return Target(Name(i)); }
   int EntryOf(const QString& target) const {
     for (int i = 0; i < Module.PlaylistCount; ++i)
@@ -150,8 +152,7 @@ TEST_P(SummaryByMode, EndsOfItemsAndTheEndOfTheList) {
     played.insert(entry);
   };
 
-  for (int state : row.notEnding)
-    EXPECT_TRUE(EndAndProgress(state).isEmpty()) << "state " << state;
+  for (int state : row.notEnding) EXPECT_TRUE(EndAndProgress(state).isEmpty()) << "state " << state;
   int restarts = 0;
   for (int state : row.ending) {
     SCOPED_TRACE(testing::Message() << "state " << state);
@@ -281,7 +282,7 @@ TEST_F(ProgressionTest, BranchBReadsTheEngineAgainAfterBranchA) {
   } cases[] = {
       {false, false, 2},  // A starts an entry the engine refuses at once; B passes on to the next
       {false, true, 2},
-      {true, false, 1},   // with Repeat on only branch A runs
+      {true, false, 1},  // with Repeat on only branch A runs
   };
   OpenPlaylist(4);
   for (const auto& c : cases) {

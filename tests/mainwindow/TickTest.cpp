@@ -123,8 +123,8 @@ TEST_F(TickTest, ReloadReadsShuffleEngineAndPlaylist) {
     Tick();
     EXPECT_EQ(Caption(), QString());
     Tick();
-    EXPECT_EQ(Caption(), c.name ? Spaces(166) + QStringLiteral("song.mp3")
-                                : Spaces(158) + ProductTitle());
+    EXPECT_EQ(Caption(),
+              c.name ? Spaces(166) + QStringLiteral("song.mp3") : Spaces(158) + ProductTitle());
   }
 }
 
@@ -204,7 +204,7 @@ struct TickColours {
 
 TEST_F(TickTest, PlayAndRepeatColoursFollowTheRamp) {
   const TickColours cases[] = {
-      {1, RGB(200, 255, 0), RGB(0, 200, 0)},     {2, RGB(200, 254, 1), RGB(1, 200, 1)},
+      {1, RGB(200, 255, 0), RGB(0, 200, 0)},       {2, RGB(200, 254, 1), RGB(1, 200, 1)},
       {256, RGB(200, 0, 255), RGB(255, 200, 255)}, {257, RGB(200, 0, 255), RGB(255, 200, 255)},
       {258, RGB(200, 1, 254), RGB(254, 200, 254)}, {512, RGB(200, 255, 0), RGB(0, 200, 0)},
       {513, RGB(200, 255, 0), RGB(0, 200, 0)},     {514, RGB(200, 254, 1), RGB(1, 200, 1)},
@@ -421,11 +421,11 @@ struct Loop {
 
 TEST_F(TickTest, TheABLoopJumpsBackOnlyBeyondB) {
   const Loop cases[] = {
-      {true, 7, 7, 0},     // between A and B
-      {true, 10, 10, 0},   // exactly B
-      {true, 10.05, 5, 1}, // beyond B
-      {true, 2, 2, 0},     // before A
-      {false, 20, 20, 0},  // no loop
+      {true, 7, 7, 0},      // between A and B
+      {true, 10, 10, 0},    // exactly B
+      {true, 10.05, 5, 1},  // beyond B
+      {true, 2, 2, 0},      // before A
+      {false, 20, 20, 0},   // no loop
   };
   Module.ABPointA = 5;
   Module.ABPointB = 10;

@@ -134,8 +134,8 @@ TEST(TitleBarTest, ReloadGivesTheNameOrTheTitle) {
 
 TEST(TitleBarTest, TheWindowShowsTheCaptionExactly) {
   const char* captions[] = {
-      "",     "   song.mp3", "a [*] b.mp3", "[*]", "[*][*]", "[*][*][*]",
-      "[[*]*]", "x[*", "*]y",  "[**]",   "%1 & <b>",
+      "",       "   song.mp3", "a [*] b.mp3", "[*]",  "[*][*]",   "[*][*][*]",
+      "[[*]*]", "x[*",         "*]y",         "[**]", "%1 & <b>",
   };
   QWidget window;
   window.winId();  // the platform window that carries the title

@@ -17,7 +17,7 @@ TEST(ColorSwatchesTest, StoredColourSelectsTheFirstMatchingSwatchElseTheLast) {
     const char* stored;
     size_t swatch;
   } cases[] = {
-      {"6604900", 0}, {"16422550", 1}, {"9869050", 2},  {"6605000", 3}, {"16777215", 4},
+      {"6604900", 0}, {"16422550", 1}, {"9869050", 2},   {"6605000", 3}, {"16777215", 4},
       {"65480", 5},   {"123", 5},      {" 9869050 ", 2}, {"abc", 5},     {"", 5},
   };
   for (const auto& c : cases)

@@ -19,7 +19,9 @@ namespace {
 // The password window wired to its own Advanced Options window, as the program wires them.
 class Form4Test : public testing::Test {
  protected:
-  Form4Test() { form.SetAdvancedOptions([this] { options.ShowModal(); }); }
+  Form4Test() {
+    form.SetAdvancedOptions([this] { options.ShowModal(); });
+  }
   void TearDown() override {
     options.Unload();
     form.Unload();
@@ -35,7 +37,7 @@ class Form4Test : public testing::Test {
     for (QChar c : text) {
       if (!form.IsLoaded()) return;
       const int key = c.isLetterOrNumber() && c.unicode() < 128 ? int(c.toUpper().unicode())
-                                                                    : int(Qt::Key_unknown);
+                                                                : int(Qt::Key_unknown);
       Press(form.Text1, key, QString(c));
     }
   }

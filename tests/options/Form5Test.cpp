@@ -22,7 +22,9 @@ class Form5Test : public testing::Test {
     form.Unload();
     ProcessEventsFor(0);
   }
-  QStringList FileLines() const { return ReadTextLines(SettingsFilePath(), 1 << 20).value_or(QStringList()); }
+  QStringList FileLines() const {
+    return ReadTextLines(SettingsFilePath(), 1 << 20).value_or(QStringList());
+  }
   bool FileExists() const { return QFile::exists(SettingsFilePath()); }
 
   Settings& s = Module.settings;
@@ -85,7 +87,8 @@ TEST_F(Form5Test, StopColourChangeShowsTheSwatchesAndKeepsTheChosenColour) {
   EXPECT_TRUE(Visible(form.Frame2));
   const std::array<long, 6> colours{RGB(100, 200, 100), RGB(150, 150, 250), RGB(250, 150, 150),
                                     RGB(200, 200, 100), RGB(255, 255, 255), RGB(200, 255, 0)};
-  for (size_t i = 0; i < colours.size(); ++i) EXPECT_EQ(BackColor(form.Swatches.at(i)), colours.at(i)) << i;
+  for (size_t i = 0; i < colours.size(); ++i)
+    EXPECT_EQ(BackColor(form.Swatches.at(i)), colours.at(i)) << i;
   EXPECT_TRUE(form.Swatches.at(2)->isChecked());
 
   form.Swatches.at(0)->click();

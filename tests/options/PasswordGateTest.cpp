@@ -96,11 +96,13 @@ TEST(PasswordGateTest, TheHintedCodeUnlocksUnlessTheStoreHoldsBothValues) {
   const QString defaultCode = DefaultAccessCode();
   const Case cases[] = {
       {"neither", nullptr, nullptr, defaultCode, CompareTextFor(defaultCode)},
-      {"code only", "mine", nullptr, QStringLiteral("mine"), CompareTextFor(QStringLiteral("mine"))},
+      {"code only", "mine", nullptr, QStringLiteral("mine"),
+       CompareTextFor(QStringLiteral("mine"))},
       {"compare text only", nullptr, "raw", defaultCode, CompareTextFor(defaultCode)},
       {"both", "mine", "raw", QStringLiteral("mine"), QStringLiteral("raw")},
       {"empty code beside a compare text", "", "raw", defaultCode, CompareTextFor(defaultCode)},
-      {"empty compare text", "mine", "", QStringLiteral("mine"), CompareTextFor(QStringLiteral("mine"))},
+      {"empty compare text", "mine", "", QStringLiteral("mine"),
+       CompareTextFor(QStringLiteral("mine"))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -109,7 +111,8 @@ TEST(PasswordGateTest, TheHintedCodeUnlocksUnlessTheStoreHoldsBothValues) {
       store.clear();
       if (c.code) store.setValue(QStringLiteral("Password/AccessCode"), QString::fromUtf8(c.code));
       if (c.compareText)
-        store.setValue(QStringLiteral("Password/AccessCompareText"), QString::fromUtf8(c.compareText));
+        store.setValue(QStringLiteral("Password/AccessCompareText"),
+                       QString::fromUtf8(c.compareText));
     }
     const GateConfig config = ReadGateConfig();
     EXPECT_EQ(config.accessCode, c.wantCode);

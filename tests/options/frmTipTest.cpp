@@ -93,7 +93,8 @@ TEST_F(frmTipTest, LinesEndedByLoneLineFeedsAreTipsToo) {
 TEST_F(frmTipTest, WithoutTheFileTheNotFoundMessageStaysWhateverIsClicked) {
   tip.Load();
   EXPECT_EQ(Shown(), TipsNotFoundMessage());
-  EXPECT_TRUE(Shown().startsWith(QStringLiteral("That the TIPOFDAY.TXT file was not found? \r\n\r\n")));
+  EXPECT_TRUE(
+      Shown().startsWith(QStringLiteral("That the TIPOFDAY.TXT file was not found? \r\n\r\n")));
   tip.cmdNextTip->click();
   EXPECT_EQ(tip.tips.TipIndex, 1);
   tip.Command1->click();

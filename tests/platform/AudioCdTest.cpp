@@ -15,7 +15,8 @@ constexpr int kDriveWaitMs = 10000;
 // Stands in for the drive: answers with the disc it was given, once `release` lets it.
 class FakeToc final : public CdTocSource {
  public:
-  explicit FakeToc(std::optional<AudioDisc> disc, bool waits = false) : disc_(std::move(disc)), waits_(waits) {}
+  explicit FakeToc(std::optional<AudioDisc> disc, bool waits = false)
+      : disc_(std::move(disc)), waits_(waits) {}
   std::optional<AudioDisc> Probe() override {
     ++probes;
     if (waits_) release.tryAcquire(1, kDriveWaitMs);
@@ -43,12 +44,15 @@ TEST_F(AudioCdTest, AnAudioDiscIsADriveWhoseFilesAreItsTracks) {
   auto toc = std::make_shared<FakeToc>(AudioDisc{QStringLiteral("/dev/sr0"), {2, 3, 10}});
   SetCdTocSource(toc);
   DriveList drives;
-  ASSERT_TRUE(WaitUntil([&] { return IndexOf(drives, QStringLiteral("/dev/sr0")) >= 0; }, kTimeoutMs));
-  EXPECT_EQ(drives.itemText(IndexOf(drives, QStringLiteral("/dev/sr0"))), QStringLiteral("/dev/sr0 (Audio CD)"));
+  ASSERT_TRUE(
+      WaitUntil([&] { return IndexOf(drives, QStringLiteral("/dev/sr0")) >= 0; }, kTimeoutMs));
+  EXPECT_EQ(drives.itemText(IndexOf(drives, QStringLiteral("/dev/sr0"))),
+            QStringLiteral("/dev/sr0 (Audio CD)"));
 
   FolderList folders;
   FileList files;
-  QObject::connect(&drives, &DriveList::Change, &folders, [&] { ASSERT_TRUE(folders.SetPath(drives.Drive())); });
+  QObject::connect(&drives, &DriveList::Change, &folders,
+                   [&] { ASSERT_TRUE(folders.SetPath(drives.Drive())); });
   QObject::connect(&folders, &FolderList::Change, &files, [&] { files.SetPath(folders.Path()); });
   files.SetPattern(QStringLiteral("*.mp3;*.cda;*.wav"));
   drives.SetDrive(QStringLiteral("/dev/sr0"));
@@ -70,7 +74,8 @@ TEST_F(AudioCdTest, NoDiscNoDrive) {
   DriveList drives;
   ASSERT_TRUE(WaitUntil([&] { return toc->probes > 0; }, kTimeoutMs));
   ProcessEventsFor(100);
-  for (int i = 0; i < drives.count(); ++i) EXPECT_FALSE(drives.itemData(i).toString().startsWith("/dev/"));
+  for (int i = 0; i < drives.count(); ++i)
+    EXPECT_FALSE(drives.itemData(i).toString().startsWith("/dev/"));
   FolderList folders;
   EXPECT_FALSE(folders.SetPath(QStringLiteral("/dev/sr0")));  // a device is no folder
 }
@@ -84,13 +89,15 @@ TEST_F(AudioCdTest, ASlowDriveKeepsNobodyWaiting) {
   EXPECT_GE(drives.count(), 1);
   EXPECT_LT(IndexOf(drives, QStringLiteral("/dev/sr1")), 0);  // not known yet
   toc->release.release();
-  ASSERT_TRUE(WaitUntil([&] { return IndexOf(drives, QStringLiteral("/dev/sr1")) >= 0; }, kTimeoutMs));
+  ASSERT_TRUE(
+      WaitUntil([&] { return IndexOf(drives, QStringLiteral("/dev/sr1")) >= 0; }, kTimeoutMs));
   EXPECT_EQ(toc->probes, 1);  // one probe at a time
 
   // The disc is taken out: the next probe drops it.
   SetCdTocSource(std::make_shared<FakeToc>(std::nullopt));
   drives.Refresh();
-  ASSERT_TRUE(WaitUntil([&] { return IndexOf(drives, QStringLiteral("/dev/sr1")) < 0; }, kTimeoutMs));
+  ASSERT_TRUE(
+      WaitUntil([&] { return IndexOf(drives, QStringLiteral("/dev/sr1")) < 0; }, kTimeoutMs));
 }
 
 TEST(AudioCdNames, TrackFileNames) {

@@ -54,7 +54,8 @@ void SendKey(QWidget* widget, Qt::Key key, const QString& text = {}) {
 
 void SendMouse(QListView& list, QEvent::Type type, const QPoint& at) {
   const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-  QMouseEvent event(type, at, list.viewport()->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+  QMouseEvent event(type, at, list.viewport()->mapToGlobal(at), Qt::LeftButton, held,
+                    Qt::NoModifier);
   QApplication::sendEvent(list.viewport(), &event);
 }
 
@@ -119,8 +120,8 @@ class BrowserListsTest : public testing::Test {
 // FileList
 
 TEST_F(BrowserListsTest, FileListShowsOnlyMatchingFilesIgnoringCase) {
-  const QString music = Folder("music", {"TRACK07.CDA", "SONG.MP3", "notes.txt", "clip.Avi", ".hidden.mp3",
-                                         "mp3", "readme.mp3.txt", "x.mp3/", "sub/"});
+  const QString music = Folder("music", {"TRACK07.CDA", "SONG.MP3", "notes.txt", "clip.Avi",
+                                         ".hidden.mp3", "mp3", "readme.mp3.txt", "x.mp3/", "sub/"});
   ASSERT_TRUE(QFile::link(QDir(music).filePath("notes.txt"), QDir(music).filePath("link.wav")));
   ASSERT_TRUE(QFile::link(QDir(music).filePath("gone.txt"), QDir(music).filePath("dead.mp3")));
   FileList list;
@@ -158,11 +159,13 @@ TEST_F(BrowserListsTest, FileListPatternForms) {
 }
 
 TEST_F(BrowserListsTest, FileListSortsByNameIgnoringCase) {
-  const QString folder = Folder("sorted", {"b.mp3", "C.mp3", "a2.mp3", "A.mp3", "_x.mp3", "10.mp3", "9.mp3"});
+  const QString folder =
+      Folder("sorted", {"b.mp3", "C.mp3", "a2.mp3", "A.mp3", "_x.mp3", "10.mp3", "9.mp3"});
   FileList list;
   list.SetPattern(kMediaPattern);
   list.SetPath(folder);
-  EXPECT_EQ(Items(list), (QStringList{"10.mp3", "9.mp3", "_x.mp3", "A.mp3", "a2.mp3", "b.mp3", "C.mp3"}));
+  EXPECT_EQ(Items(list),
+            (QStringList{"10.mp3", "9.mp3", "_x.mp3", "A.mp3", "a2.mp3", "b.mp3", "C.mp3"}));
 }
 
 TEST_F(BrowserListsTest, FileListSelectionFileNameAndClick) {
@@ -181,14 +184,11 @@ TEST_F(BrowserListsTest, FileListSelectionFileNameAndClick) {
     const char* fileName;
     int clicks;
   } steps[] = {
-      {1, 1, "b.mp3", 1},  // set by code: Click, as the old control raised it
-      {1, 1, "b.mp3", 1},  // the same index again: no Click
-      {2, 2, "c.mp3", 2},
-      {3, 2, "c.mp3", 2},  // outside the list: nothing changes
-      {-2, 2, "c.mp3", 2},
-      {-1, -1, "", 3},  // no selection is a change too
-      {-1, -1, "", 3},
-      {0, 0, "a.mp3", 4},
+      {1, 1, "b.mp3", 1},                       // set by code: Click, as the old control raised it
+      {1, 1, "b.mp3", 1},                       // the same index again: no Click
+      {2, 2, "c.mp3", 2},  {3, 2, "c.mp3", 2},  // outside the list: nothing changes
+      {-2, 2, "c.mp3", 2}, {-1, -1, "", 3},     // no selection is a change too
+      {-1, -1, "", 3},     {0, 0, "a.mp3", 4},
   };
   for (const Step& s : steps) {
     list.SetListIndex(s.set);
@@ -251,7 +251,8 @@ TEST_F(BrowserListsTest, FileListKeyPressComesBeforeTheListActs) {
   list.SetPath(folder);
   list.SetListIndex(0);
   std::vector<std::pair<int, int>> seen;  // key, selected index when the key was reported
-  QObject::connect(&list, &FileList::KeyPress, [&](int key) { seen.emplace_back(key, list.ListIndex()); });
+  QObject::connect(&list, &FileList::KeyPress,
+                   [&](int key) { seen.emplace_back(key, list.ListIndex()); });
 
   SendKey(&list, Qt::Key_B, QStringLiteral("b"));  // the list's own type-ahead moves to b.mp3
   ASSERT_EQ(seen.size(), 1u);
@@ -334,7 +335,8 @@ TEST_F(BrowserListsTest, FolderListPathSpellingsAreNormalised) {
   FolderList list;
   int changes = 0;
   QObject::connect(&list, &FolderList::Change, [&] { ++changes; });
-  for (const QString& spelling : {folder, folder + "/", folder + "/./", folder + "/sub/..", folder + "//"}) {
+  for (const QString& spelling :
+       {folder, folder + "/", folder + "/./", folder + "/sub/..", folder + "//"}) {
     ASSERT_TRUE(list.SetPath(spelling)) << spelling.toStdString();
     EXPECT_EQ(list.Path(), folder) << spelling.toStdString();
   }
@@ -372,7 +374,8 @@ TEST_F(BrowserListsTest, FolderListThatCannotOpenAFolderChangesNothing) {
   int changes = 0;
   QObject::connect(&list, &FolderList::Change, [&] { ++changes; });
   // Tests run as root, whom no permission stops: a missing folder and a file stand for the rest.
-  for (const QString& path : {QDir(folder).filePath("missing"), QDir(folder).filePath("f.txt"), QString()}) {
+  for (const QString& path :
+       {QDir(folder).filePath("missing"), QDir(folder).filePath("f.txt"), QString()}) {
     EXPECT_FALSE(list.SetPath(path)) << path.toStdString();
     EXPECT_EQ(list.Path(), folder);
     EXPECT_EQ(Items(list), before);
@@ -392,7 +395,8 @@ TEST_F(BrowserListsTest, FolderListKeysClicksAndDoubleClicks) {
   int changes = 0, clicks = 0;
   QObject::connect(&list, &FolderList::KeyPress, [&](int key) {
     keys.push_back(key);
-    if (key == 13) list.SetPath(list.HighlightedPath());  // what the windows' handlers do with Enter
+    if (key == 13)
+      list.SetPath(list.HighlightedPath());  // what the windows' handlers do with Enter
   });
   QObject::connect(&list, &FolderList::Change, [&] { ++changes; });
   QObject::connect(&list, &FolderList::Click, [&] { ++clicks; });
@@ -478,7 +482,8 @@ TEST_F(BrowserListsTest, TheListingsOfOneUserActionShareOneWait) {
   FolderList folders;
   FileList files;
   files.SetPattern(kMediaPattern);
-  QObject::connect(&folders, &FolderList::Change, [&] { files.SetPath(folders.Path() == slow ? quick : next); });
+  QObject::connect(&folders, &FolderList::Change,
+                   [&] { files.SetPath(folders.Path() == slow ? quick : next); });
 
   // The folder list waited all of the action's wait for the slow folder: the file list does not
   // wait again, though its folder would have been read within a wait of its own.
@@ -575,8 +580,10 @@ TEST(MountTable, ParsesMountPointsAndTypes) {
       "\n";
   const QList<MountedVolume> volumes = ParseMountInfo(text);
   ASSERT_EQ(volumes.size(), 4);
-  const std::pair<QString, QString> expected[] = {
-      {"/proc", "proc"}, {"/", "ext4"}, {"/media/me/MY DISC", "iso9660"}, {"/mnt/back\\slash", "vfat"}};
+  const std::pair<QString, QString> expected[] = {{"/proc", "proc"},
+                                                  {"/", "ext4"},
+                                                  {"/media/me/MY DISC", "iso9660"},
+                                                  {"/mnt/back\\slash", "vfat"}};
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(volumes[i].rootPath, expected[i].first) << i;
     EXPECT_EQ(volumes[i].fileSystemType, expected[i].second) << i;
@@ -595,7 +602,7 @@ TEST(MountTable, BrowsableRootsKeepRealVolumesUnderTheMediaFolders) {
       {"/mnt/ram", "tmpfs"},
       {"/mnt/snap", "squashfs"},
       {"/media/me/ovl", "overlay"},
-      {"/srv/data", "ext4"},     // not where a user's volumes are mounted
+      {"/srv/data", "ext4"},      // not where a user's volumes are mounted
       {"/mediaX/thing", "ext4"},  // only a look-alike of /media
       {"/home/me", "ext4"},       // the home folder, already listed
       {"/media/me/alpha", "ext4"},
@@ -616,7 +623,8 @@ TEST(DriveListTest, ListsTheRootTheHomeFolderAndNoPseudoVolumes) {
   EXPECT_TRUE(roots.contains(QDir::cleanPath(QDir::homePath())));
   EXPECT_EQ(roots.removeDuplicates(), 0);
 
-  const QStringList pseudo = {"tmpfs", "proc", "sysfs", "devtmpfs", "overlay", "squashfs", "cgroup", "cgroup2"};
+  const QStringList pseudo = {"tmpfs",   "proc",     "sysfs",  "devtmpfs",
+                              "overlay", "squashfs", "cgroup", "cgroup2"};
   for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
     if (volume.rootPath() == "/" || volume.rootPath() == QDir::homePath()) continue;
     if (pseudo.contains(QString::fromLatin1(volume.fileSystemType()))) {
@@ -667,7 +675,8 @@ TEST(DriveListTest, AChangeHandlerMayChooseAnotherDrive) {
   const QString bad = QDir(TestHome()).filePath("no-medium");
   QObject::connect(&drives, &DriveList::Change, [&] {
     changes.append(drives.Drive());
-    if (drives.Drive() != "/") drives.SetDrive("/");  // the windows' fallback after an unreadable drive
+    if (drives.Drive() != "/")
+      drives.SetDrive("/");  // the windows' fallback after an unreadable drive
   });
   drives.SetDrive(bad);
   EXPECT_EQ(changes, (QStringList{bad, "/"}));

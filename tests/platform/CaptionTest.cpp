@@ -123,7 +123,8 @@ TEST(CaptionTest, AGraphicalToggleDrawsSunkenWhileItsValueIsOne) {
   SetBackColor(&toggle, RGB(128, 128, 128));
   const auto edges = [&] {
     const QImage image = toggle.grab().toImage();
-    return std::pair{qGray(image.pixel(0, 0)), qGray(image.pixel(toggle.width() - 1, toggle.height() - 1))};
+    return std::pair{qGray(image.pixel(0, 0)),
+                     qGray(image.pixel(toggle.width() - 1, toggle.height() - 1))};
   };
   const auto [raisedTopLeft, raisedBottomRight] = edges();
   EXPECT_GT(raisedTopLeft, 128);

@@ -3,15 +3,16 @@
 #include <sys/resource.h>
 
 #include "app/Module1.h"
-#include "platform/ProcessSetUp.h"
 #include "app/SettingsFile.h"
+#include "platform/ProcessSetUp.h"
 #include "support/TestSupport.h"
 
 // Without the set-up the write below would end this test process with SIGXFSZ.
 TEST(ProcessSetUp, AWriteOverTheFileSizeLimitFailsAsAWriteAndKeepsTheOldFile) {
   SetUpProcess();
   Module = Module1{};
-  for (int i = 0; i < 80; ++i) Module.settings.SkinPaths[i] = QStringLiteral("/home/user/Pictures/Skins/%1.jpg").arg(i);
+  for (int i = 0; i < 80; ++i)
+    Module.settings.SkinPaths[i] = QStringLiteral("/home/user/Pictures/Skins/%1.jpg").arg(i);
   const QByteArray old = "an old settings file\r\n";
   WriteFileBytes(SettingsFilePath(), old);
 

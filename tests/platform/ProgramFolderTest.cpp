@@ -14,17 +14,21 @@ TEST(ProgramFolder, ChoosesTheOverrideThenThePerUserFolderOnlyForAnInstalledCopy
     QString folder;
   } cases[] = {
       {"the override wins over an installed copy",
-       {"/tmp/home/", "/usr/bin", false, true, "/home/u/.local/share"}, "/tmp/home"},
+       {"/tmp/home/", "/usr/bin", false, true, "/home/u/.local/share"},
+       "/tmp/home"},
       {"a build tree keeps its files beside the executable",
-       {"", "/home/u/build/release", true, false, "/home/u/.local/share"}, "/home/u/build/release"},
+       {"", "/home/u/build/release", true, false, "/home/u/.local/share"},
+       "/home/u/build/release"},
       {"a folder the user cannot write",
-       {"", "/usr/bin", false, true, "/home/u/.local/share"}, "/home/u/.local/share/quarveline"},
+       {"", "/usr/bin", false, true, "/home/u/.local/share"},
+       "/home/u/.local/share/quarveline"},
       {"a read-only copy without installed data",
-       {"", "/media/cd", false, false, "/home/u/.local/share"}, "/home/u/.local/share/quarveline"},
+       {"", "/media/cd", false, false, "/home/u/.local/share"},
+       "/home/u/.local/share/quarveline"},
       {"an install the user can write (root in /usr/bin, a user in ~/.local/bin)",
-       {"", "/home/u/.local/bin", true, true, "/home/u/.local/share/"}, "/home/u/.local/share/quarveline"},
-      {"no per-user data folder known",
-       {"", "/usr/bin", false, true, ""}, "/usr/bin"},
+       {"", "/home/u/.local/bin", true, true, "/home/u/.local/share/"},
+       "/home/u/.local/share/quarveline"},
+      {"no per-user data folder known", {"", "/usr/bin", false, true, ""}, "/usr/bin"},
   };
   for (const Case& c : cases) EXPECT_EQ(ChooseProgramFolder(c.facts), c.folder) << c.what;
 }

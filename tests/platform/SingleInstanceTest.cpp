@@ -45,7 +45,9 @@ TEST_F(SingleInstanceTest, ALaterStartHandsItsNamesAndFolderToTheRunningCopy) {
   EXPECT_EQ(first.SocketPath(), QDir(runtime.path()).filePath(kName));
   QList<std::pair<QStringList, QString>> received;
   QObject::connect(&first, &SingleInstance::Received,
-                   [&](const QStringList& names, const QString& folder) { received.append({names, folder}); });
+                   [&](const QStringList& names, const QString& folder) {
+                     received.append({names, folder});
+                   });
 
   EXPECT_EQ(LaterStart({"a b.mp3", "/m/c.pla"}, "/work dir"), SingleInstance::Claim::HandedOver);
   EXPECT_EQ(LaterStart({}, "/elsewhere"), SingleInstance::Claim::HandedOver);

@@ -2,9 +2,7 @@
 
 #include <QDir>
 #include <QFile>
-
 #include <QFileInfo>
-
 #include <fcntl.h>
 
 #include "platform/TextFile.h"
@@ -47,12 +45,14 @@ TEST(TextFile, MissingFileCannotBeOpened) {
 
 TEST(TextFile, WritesCrLfAndRoundTripsNonAscii) {
   const QString path = QDir(TestHome()).filePath(QStringLiteral("w.txt"));
-  const QStringList lines = {QStringLiteral("/home/ü ser/Bilder/straße.jpg"), QString(), QStringLiteral(" 1 ")};
+  const QStringList lines = {QStringLiteral("/home/ü ser/Bilder/straße.jpg"), QString(),
+                             QStringLiteral(" 1 ")};
   for (bool atomic : {false, true}) {
     ASSERT_TRUE(WriteTextLines(path, lines, atomic));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("/home/\xc3\xbc ser/Bilder/stra\xc3\x9f""e.jpg\r\n\r\n 1 \r\n"));
+    EXPECT_EQ(f.readAll(), QByteArray("/home/\xc3\xbc ser/Bilder/stra\xc3\x9f"
+                                      "e.jpg\r\n\r\n 1 \r\n"));
     EXPECT_EQ(ReadTextLines(path, 1 << 20).value(), lines);
   }
 }
@@ -73,8 +73,14 @@ TEST(TextFile, BytesThatAreNoUtf8SurviveAReadAndAWrite) {
       {"an overlong slash", "\xC0\xAF", {}},
       {"an encoded surrogate", "\xED\xA0\x80", {}},
       {"past Unicode", "\xF4\x90\x80\x80", {}},
-      {"valid UTF-8 beside bad bytes", "Stra\xC3\x9F""e \xE9 \xF0\x9F\x8E\xB5", {}},
-      {"valid two-byte", "Stra\xC3\x9F""e", QStringLiteral("Straße")},
+      {"valid UTF-8 beside bad bytes",
+       "Stra\xC3\x9F"
+       "e \xE9 \xF0\x9F\x8E\xB5",
+       {}},
+      {"valid two-byte",
+       "Stra\xC3\x9F"
+       "e",
+       QStringLiteral("Straße")},
       {"valid four-byte", "\xF0\x9F\x8E\xB5", QString::fromUtf8("\xF0\x9F\x8E\xB5")},
   };
   for (const Case& c : cases) {
@@ -136,9 +142,15 @@ TEST(TextFile, OneByteOrderMarkAtTheStartIsDroppedAndKeptBackByTheWriter) {
     QByteArray bytes;
     QStringList lines;
   } cases[] = {
-      {"\xef\xbb\xbf" "a\r\n", {"a"}},
-      {"\xef\xbb\xbf\xef\xbb\xbf" "a\r\n", {bom + QStringLiteral("a")}},
-      {"a\r\n\xef\xbb\xbf" "b\r\n", {"a", bom + QStringLiteral("b")}},
+      {"\xef\xbb\xbf"
+       "a\r\n",
+       {"a"}},
+      {"\xef\xbb\xbf\xef\xbb\xbf"
+       "a\r\n",
+       {bom + QStringLiteral("a")}},
+      {"a\r\n\xef\xbb\xbf"
+       "b\r\n",
+       {"a", bom + QStringLiteral("b")}},
       {"\xef\xbb\xbf", {}},
   };
   for (const auto& c : cases) {

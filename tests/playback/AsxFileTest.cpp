@@ -24,7 +24,8 @@ TEST(AsxFileTest, ReferencesInDocumentOrder) {
       {"an entryref is not followed and a ref without href is skipped",
        R"(<asx><entryref href="other.asx"/><entry><ref/><ref href=""/><ref href="b.wav"/></entry></asx>)",
        {"b.wav"}},
-      {"refs inside repeat blocks count", R"(<asx><repeat><entry><ref href="r.wav"/></entry></repeat></asx>)",
+      {"refs inside repeat blocks count",
+       R"(<asx><repeat><entry><ref href="r.wav"/></entry></repeat></asx>)",
        {"r.wav"}},
       {"no entries", "<asx version=\"3.0\"></asx>", {}},
   };
@@ -86,6 +87,8 @@ TEST(AsxFileTest, FilesThatAreNoMetafilesAreNotRead) {
 }
 
 TEST(AsxFileTest, MetafileNames) {
-  for (const char* name : {"a.wmx", "B.WVX", "c.Asx", "/x/y.mp3.wmx"}) EXPECT_TRUE(IsMetafileName(name)) << name;
-  for (const char* name : {"a.wma", "wmx", "a.wmx.mp3", "a.m3u"}) EXPECT_FALSE(IsMetafileName(name)) << name;
+  for (const char* name : {"a.wmx", "B.WVX", "c.Asx", "/x/y.mp3.wmx"})
+    EXPECT_TRUE(IsMetafileName(name)) << name;
+  for (const char* name : {"a.wma", "wmx", "a.wmx.mp3", "a.m3u"})
+    EXPECT_FALSE(IsMetafileName(name)) << name;
 }

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
 #include <sys/stat.h>
 
 #include "playback/EngineTarget.h"
@@ -16,10 +15,14 @@ const QString kDrive = QStringLiteral("/dev/sr0");
 
 const char* KindName(Kind kind) {
   switch (kind) {
-    case Kind::LocalFile: return "LocalFile";
-    case Kind::Stream: return "Stream";
-    case Kind::CdTrack: return "CdTrack";
-    case Kind::Refused: return "Refused";
+    case Kind::LocalFile:
+      return "LocalFile";
+    case Kind::Stream:
+      return "Stream";
+    case Kind::CdTrack:
+      return "CdTrack";
+    case Kind::Refused:
+      return "Refused";
   }
   return "?";
 }
@@ -49,17 +52,17 @@ TEST_F(EngineTargetFiles, LocalPathsBecomeAbsoluteSoTheyAreNeverProtocolsOrOptio
       {"@/music/a.mp3", "music/a.mp3"},
       {"a.mp3", "a.mp3"},
       {"sub/../b.wav", "b.wav"},
-      {"-", "-"},                    // would be standard input
-      {"--vo=x11", "--vo=x11"},      // would be an option
+      {"-", "-"},                               // would be standard input
+      {"--vo=x11", "--vo=x11"},                 // would be an option
       {"my files://x.mp3", "my files:/x.mp3"},  // no scheme: a space is not allowed in one
-      {"1ab://x", "1ab:/x"},         // a scheme starts with a letter
+      {"1ab://x", "1ab:/x"},                    // a scheme starts with a letter
       {"C:\\Music\\a.mp3", "C:\\Music\\a.mp3"},
       {"@/music/\xc3\xbc.mp3", "music/\xc3\xbc.mp3"},
       {"file://@/music/a%20b.mp3", "music/a b.mp3"},
       {"FILE://localhost@/music/a.mp3", "music/a.mp3"},
       {"file://@/music/%C3%BC.mp3", "music/\xc3\xbc.mp3"},
-      {"file://@/music/100%.mp3", "music/100%.mp3"},    // a "%" without two hex digits is itself
-      {"file://@/music/%2541.mp3", "music/%41.mp3"},    // decoded once
+      {"file://@/music/100%.mp3", "music/100%.mp3"},  // a "%" without two hex digits is itself
+      {"file://@/music/%2541.mp3", "music/%41.mp3"},  // decoded once
       {"file://@/music/a%3Fb%23c.mp3", "music/a?b#c.mp3"},
   };
   for (const auto& c : cases) {
@@ -147,7 +150,8 @@ TEST(EngineTarget, HttpAndHttpsPlayAsStreams) {
     EXPECT_TRUE(load.options.isEmpty());
   }
   // A line break would end the request line early; a URL holds no control character.
-  for (const char* target : {"http://radio.example/a\r\nHost: x", "https://radio.example/\x01", "http://r/\x7f"})
+  for (const char* target :
+       {"http://radio.example/a\r\nHost: x", "https://radio.example/\x01", "http://r/\x7f"})
     EXPECT_EQ(EngineLoadFor(target, kFolder, kDrive).kind, Kind::Refused) << target;
 }
 
@@ -173,12 +177,40 @@ TEST(EngineTarget, CdTracksPlayFromTheirChapterToTheNext) {
 
 TEST(EngineTarget, EveryOtherSchemeAndMalformedCdTrackIsRefused) {
   const char* targets[] = {
-      "", "av://lavfi:sine", "AV://lavfi:sine", "lavf://x", "fd://0", "fdclose://3", "edl://a.mp3,0,1;b.mp3",
-      "archive:///x.zip|a.mp3", "memory://abc", "slice://1-2@/x.mp3", "mf:///pics/*.jpg", "ytdl://x", "cdda://",
-      "dvd://1", "bd://", "smb://host/share/a.mp3", "ftp://host/a.mp3", "rtsp://host/x", "concat://a|b",
-      "data://x", "null://", "hex://00", "appending:///x", "avdevice://x", "ffmpeg://x",
-      "file://otherhost/music/a.mp3", "file:///music/a.mp3?x", "file:///music/a.mp3#1",
-      "wmpcd://0/00", "wmpcd://0/ab", "wmpcd://0/", "wmpcd://0/123", "wmpcd://1/05", "wmpcd://0/05/x",
+      "",
+      "av://lavfi:sine",
+      "AV://lavfi:sine",
+      "lavf://x",
+      "fd://0",
+      "fdclose://3",
+      "edl://a.mp3,0,1;b.mp3",
+      "archive:///x.zip|a.mp3",
+      "memory://abc",
+      "slice://1-2@/x.mp3",
+      "mf:///pics/*.jpg",
+      "ytdl://x",
+      "cdda://",
+      "dvd://1",
+      "bd://",
+      "smb://host/share/a.mp3",
+      "ftp://host/a.mp3",
+      "rtsp://host/x",
+      "concat://a|b",
+      "data://x",
+      "null://",
+      "hex://00",
+      "appending:///x",
+      "avdevice://x",
+      "ffmpeg://x",
+      "file://otherhost/music/a.mp3",
+      "file:///music/a.mp3?x",
+      "file:///music/a.mp3#1",
+      "wmpcd://0/00",
+      "wmpcd://0/ab",
+      "wmpcd://0/",
+      "wmpcd://0/123",
+      "wmpcd://1/05",
+      "wmpcd://0/05/x",
       "qvmidi:///music/a.mid",  // the program's own protocols are reached only through local files
   };
   for (const char* target : targets) {
@@ -186,8 +218,11 @@ TEST(EngineTarget, EveryOtherSchemeAndMalformedCdTrackIsRefused) {
     EXPECT_EQ(load.kind, Kind::Refused) << target << " -> " << KindName(load.kind);
     EXPECT_TRUE(load.url.isEmpty()) << target;
   }
-  EXPECT_EQ(EngineLoadFor("wmpcd://0/05", kFolder, QString()).kind, Kind::Refused);  // no optical drive
-  EXPECT_EQ(EngineLoadFor(QStringLiteral("/music/a.mp3") + QChar(u'\0') + QStringLiteral("x"), kFolder, kDrive).kind,
+  EXPECT_EQ(EngineLoadFor("wmpcd://0/05", kFolder, QString()).kind,
+            Kind::Refused);  // no optical drive
+  EXPECT_EQ(EngineLoadFor(QStringLiteral("/music/a.mp3") + QChar(u'\0') + QStringLiteral("x"),
+                          kFolder, kDrive)
+                .kind,
             Kind::Refused);
   EXPECT_EQ(EngineLoadFor("wmpcd://0/05", kFolder, "/dev/x,vo=x11").kind, Kind::Refused);
 }
@@ -197,8 +232,14 @@ TEST(EngineTarget, SchemeOfATarget) {
     const char* target;
     const char* scheme;
   } cases[] = {
-      {"http://x", "http"}, {"WMPCD://0/01", "wmpcd"}, {"a+b.c-d://x", "a+b.c-d"}, {"/a/b://c", ""},
-      {"c:\\x", ""},        {"file:/x", ""},            {"", ""},                  {"://x", ""},
+      {"http://x", "http"},
+      {"WMPCD://0/01", "wmpcd"},
+      {"a+b.c-d://x", "a+b.c-d"},
+      {"/a/b://c", ""},
+      {"c:\\x", ""},
+      {"file:/x", ""},
+      {"", ""},
+      {"://x", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(TargetScheme(c.target), QString(c.scheme)) << c.target;
 }

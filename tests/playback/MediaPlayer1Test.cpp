@@ -12,11 +12,11 @@
 #include <QToolButton>
 #include <cmath>
 
-#include "support/FakeMediaEngine.h"
 #include "playback/MediaPlayer1.h"
 #include "playback/MediaTransport.h"
 #include "playback/MpvEngine.h"
 #include "playback/MpvVideoOutput.h"
+#include "support/FakeMediaEngine.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -56,7 +56,8 @@ class TransportEngine final : public MediaEngine, public MediaTransport {
 };
 
 QList<QWidget*> Transport(const MediaPlayer1& player) {
-  return {player.PlayPauseButton(), player.StopButton(), player.SeekBar(), player.MuteButton(), player.VolumeBar()};
+  return {player.PlayPauseButton(), player.StopButton(), player.SeekBar(), player.MuteButton(),
+          player.VolumeBar()};
 }
 }  // namespace
 
@@ -65,11 +66,11 @@ TEST(MediaPlayer1, FormatsTimes) {
     double seconds;
     const char* text;
   } cases[] = {
-      {0, "0:00"},       {59.9, "0:59"},     {61, "1:01"},          {600, "10:00"},
-      {3600, "1:00:00"}, {3725, "1:02:05"},  {-3, "0:00"},          {NAN, "0:00"},
-      {INFINITY, "0:00"},
+      {0, "0:00"},       {59.9, "0:59"}, {61, "1:01"},  {600, "10:00"},     {3600, "1:00:00"},
+      {3725, "1:02:05"}, {-3, "0:00"},   {NAN, "0:00"}, {INFINITY, "0:00"},
   };
-  for (const auto& c : cases) EXPECT_EQ(MediaPlayer1::FormatTime(c.seconds), QString(c.text)) << c.seconds;
+  for (const auto& c : cases)
+    EXPECT_EQ(MediaPlayer1::FormatTime(c.seconds), QString(c.text)) << c.seconds;
 }
 
 TEST(MediaPlayer1, HasTheDesignedSizeAndIsUsableOnlyWhileTheEngineIsEnabled) {
@@ -78,13 +79,15 @@ TEST(MediaPlayer1, HasTheDesignedSizeAndIsUsableOnlyWhileTheEngineIsEnabled) {
   player.resize(233, 337);
   player.show();
   EXPECT_EQ(player.Engine(), &engine);
-  for (QWidget* control : {player.PlayPauseButton(), player.StopButton()}) EXPECT_FALSE(control->isEnabled());
+  for (QWidget* control : {player.PlayPauseButton(), player.StopButton()})
+    EXPECT_FALSE(control->isEnabled());
   player.StopButton()->click();
   EXPECT_EQ(engine.stopCalls, 0);
 
   engine.setEnabled(true);
   player.Refresh();
-  for (QWidget* control : {player.PlayPauseButton(), player.StopButton()}) EXPECT_TRUE(control->isEnabled());
+  for (QWidget* control : {player.PlayPauseButton(), player.StopButton()})
+    EXPECT_TRUE(control->isEnabled());
   // Without transport extras there is no length to seek in and no volume to set.
   EXPECT_FALSE(player.SeekBar()->isEnabled());
   EXPECT_FALSE(player.VolumeBar()->isEnabled());
@@ -104,9 +107,11 @@ TEST(MediaPlayer1, TheTransportKeepsItsOwnColoursOnAnyWindow) {
     TransportEngine engine;
     auto* player = new MediaPlayer1(&engine, &window);
     QStringList colours;
-    for (QWidget* part : {player->PlayPauseButton()->parentWidget(), static_cast<QWidget*>(player->TimeText()),
-                          static_cast<QWidget*>(player->SeekBar())})
-      for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button, QPalette::WindowText, QPalette::ButtonText})
+    for (QWidget* part :
+         {player->PlayPauseButton()->parentWidget(), static_cast<QWidget*>(player->TimeText()),
+          static_cast<QWidget*>(player->SeekBar())})
+      for (QPalette::ColorRole role :
+           {QPalette::Window, QPalette::Button, QPalette::WindowText, QPalette::ButtonText})
         colours.append(part->palette().color(role).name());
     return colours;
   };
@@ -114,8 +119,8 @@ TEST(MediaPlayer1, TheTransportKeepsItsOwnColoursOnAnyWindow) {
   EXPECT_EQ(onDark, transportColours(QColor(94, 30, 75)));
   EXPECT_EQ(onDark, transportColours(Qt::white));
   const QColor back(onDark.at(0)), text(onDark.at(6));
-  EXPECT_GT(std::abs(back.lightness() - text.lightness()), 128) << back.name().toStdString() << " "
-                                                               << text.name().toStdString();
+  EXPECT_GT(std::abs(back.lightness() - text.lightness()), 128)
+      << back.name().toStdString() << " " << text.name().toStdString();
 }
 
 TEST(MediaPlayer1, ActsOnAPlainEngine) {
@@ -207,8 +212,8 @@ QString MakeVideo() {
                          QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
                          QStringLiteral("color=c=red:s=160x120:d=2:r=10,"
                                         "drawbox=x=0:y=60:w=160:h=60:color=blue:t=fill"),
-                         QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-q:v"), QStringLiteral("2"),
-                         path});
+                         QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-q:v"),
+                         QStringLiteral("2"), path});
   if (!process.waitForFinished(20000) || process.exitCode() != 0) return {};
   return path;
 }
@@ -219,10 +224,12 @@ bool IsBlue(QRgb c) { return qBlue(c) > 160 && qRed(c) < 90 && qGreen(c) < 90; }
 // Plays the video in a shown player and checks what a software grab of the widget shows.
 void ExpectVideoInsideTheWidget(MpvVideoOutput::Path expectedPath) {
   const QString video = MakeVideo();
-  ASSERT_FALSE(video.isEmpty()) << "ffmpeg (installed by scripts/deps.sh) could not make the test video";
+  ASSERT_FALSE(video.isEmpty())
+      << "ffmpeg (installed by scripts/deps.sh) could not make the test video";
   MpvEngine engine;
   ASSERT_TRUE(engine.isReady());
-  if (engine.videoOutput()->path() != expectedPath) GTEST_SKIP() << "this render path is not available here";
+  if (engine.videoOutput()->path() != expectedPath)
+    GTEST_SKIP() << "this render path is not available here";
   MediaPlayer1 player(&engine, nullptr);
   player.resize(233, 337);
   player.show();
@@ -232,7 +239,9 @@ void ExpectVideoInsideTheWidget(MpvVideoOutput::Path expectedPath) {
 
   QWidget* area = player.VideoArea();
   QImage shot;
-  auto at = [&](double x, double y) { return shot.pixel(int(shot.width() * x), int(shot.height() * y)); };
+  auto at = [&](double x, double y) {
+    return shot.pixel(int(shot.width() * x), int(shot.height() * y));
+  };
   // The picture is letterboxed into the area: look above and below its middle.
   ASSERT_TRUE(WaitUntil(
       [&] {
@@ -272,7 +281,8 @@ TEST(MediaPlayer1, ShowsVideoThroughOpenGLWhereAvailable) {
 
 TEST(MediaPlayer1, VideoPlaysOnWhileNoPlayerShowsIt) {
   const QString video = MakeVideo();
-  ASSERT_FALSE(video.isEmpty()) << "ffmpeg (installed by scripts/deps.sh) could not make the test video";
+  ASSERT_FALSE(video.isEmpty())
+      << "ffmpeg (installed by scripts/deps.sh) could not make the test video";
   MpvEngine engine;
   MediaPlayer1 player(&engine, nullptr);  // never shown
   engine.setURL(video);
@@ -315,7 +325,8 @@ TEST(MediaPlayer1, FollowsASignallingEngineWithoutATimer) {
   engine.setEnabled(true);
   engine.setURL(video);
   // The position shows as the engine reports it, with no timer of the player running.
-  ASSERT_TRUE(WaitUntil([&] { return player.TimeText()->text().startsWith(QStringLiteral("0:01")); }, 6000))
+  ASSERT_TRUE(
+      WaitUntil([&] { return player.TimeText()->text().startsWith(QStringLiteral("0:01")); }, 6000))
       << player.TimeText()->text().toStdString();
   for (const QTimer* timer : player.findChildren<QTimer*>()) EXPECT_FALSE(timer->isActive());
   EXPECT_GT(player.SeekBar()->value(), 900);
@@ -345,11 +356,13 @@ TEST(MpvVideoOutput, TakesTheSoftwarePathWhereOpenGLIsDrawnInSoftware) {
   surface.create();
   QOpenGLContext context;
   if (!context.create() || !context.makeCurrent(&surface)) GTEST_SKIP() << "no OpenGL here";
-  const QByteArray renderer(reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER)));
+  const QByteArray renderer(
+      reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER)));
   context.doneCurrent();
   MpvEngine engine;
   ASSERT_TRUE(engine.isReady());
-  EXPECT_EQ(engine.videoOutput()->path(), IsSoftwareRenderer(renderer) ? MpvVideoOutput::Path::Software
-                                                                       : MpvVideoOutput::Path::OpenGL)
+  EXPECT_EQ(engine.videoOutput()->path(), IsSoftwareRenderer(renderer)
+                                              ? MpvVideoOutput::Path::Software
+                                              : MpvVideoOutput::Path::OpenGL)
       << renderer.toStdString();
 }

@@ -19,7 +19,8 @@ class MidiEngineTest : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(engine.isReady());
     ASSERT_FALSE(MidiSoundFont().isEmpty()) << "no General MIDI SoundFont installed";
-    QObject::connect(&engine, &MpvEngine::stateChanged, &engine, [this](int state) { states.push_back(state); });
+    QObject::connect(&engine, &MpvEngine::stateChanged, &engine,
+                     [this](int state) { states.push_back(state); });
   }
   static QString Write(const QString& name, const QByteArray& bytes) {
     const QString path = QDir(TestHome()).filePath(name);
@@ -36,12 +37,14 @@ class MidiEngineTest : public testing::Test {
     EXPECT_EQ(engine.playState(), MediaEngine::Transitioning);
     EXPECT_TRUE(WaitForState(MediaEngine::Playing));
     EXPECT_TRUE(engine.mpvPath().startsWith(QStringLiteral("qvmidi://")));
-    EXPECT_TRUE(WaitUntil([&] { return engine.duration() > 0 || engine.playState() != MediaEngine::Playing; },
-                          kTimeoutMs));
+    EXPECT_TRUE(WaitUntil(
+        [&] { return engine.duration() > 0 || engine.playState() != MediaEngine::Playing; },
+        kTimeoutMs));
     const double duration = engine.duration();
     EXPECT_TRUE(WaitForState(MediaEngine::Stopped, kTimeoutMs + static_cast<int>(duration * 1000)));
     ProcessEventsFor(200);
-    EXPECT_EQ(states, (std::vector<int>{MediaEngine::Transitioning, MediaEngine::Playing, MediaEngine::Stopped}));
+    EXPECT_EQ(states, (std::vector<int>{MediaEngine::Transitioning, MediaEngine::Playing,
+                                        MediaEngine::Stopped}));
     return duration;
   }
 
@@ -58,7 +61,11 @@ QByteArray FormatOneSong() {
   for (int i = 0; i < 8; ++i) melody.event(240, {67 + i % 3, 90}).event(0, {66 + i % 3, 0});
   melody.end(0);
   MidiTrack drums;
-  drums.event(0, {0x99, 36, 100}).event(480, {42, 80}).event(480, {36, 0}).event(480, {0x89, 42, 0}).end(0);
+  drums.event(0, {0x99, 36, 100})
+      .event(480, {42, 80})
+      .event(480, {36, 0})
+      .event(480, {0x89, 42, 0})
+      .end(0);
   return MidiFileBytes(1, 480, {tempo, melody, drums});
 }
 }  // namespace
@@ -84,7 +91,8 @@ TEST_F(MidiEngineTest, MidiFilesPlayToTheirOwnLength) {
 TEST_F(MidiEngineTest, ASongWithoutNotesPlaysItsSilence) {
   MidiTrack track;
   track.end(1440);  // 1.5 s
-  EXPECT_NEAR(PlayThrough(Write(QStringLiteral("quiet.mid"), MidiFileBytes(0, 480, {track}))), 1.5, 0.015);
+  EXPECT_NEAR(PlayThrough(Write(QStringLiteral("quiet.mid"), MidiFileBytes(0, 480, {track}))), 1.5,
+              0.015);
 }
 
 TEST_F(MidiEngineTest, ASeekIntoTheMiddlePlaysOnFromThere) {
@@ -107,14 +115,16 @@ TEST_F(MidiEngineTest, ASeekIntoTheMiddlePlaysOnFromThere) {
 
 TEST_F(MidiEngineTest, BrokenMidiFilesEndStopped) {
   const QByteArray song = SimpleMidiSong(4);
-  for (const QString& path : {Write(QStringLiteral("cut.mid"), song.left(song.size() / 2)),
-                              Write(QStringLiteral("header.mid"), song.left(14)),
-                              Write(QStringLiteral("text.midi"), QByteArray("not a song at all\n"))}) {
+  for (const QString& path :
+       {Write(QStringLiteral("cut.mid"), song.left(song.size() / 2)),
+        Write(QStringLiteral("header.mid"), song.left(14)),
+        Write(QStringLiteral("text.midi"), QByteArray("not a song at all\n"))}) {
     states.clear();
     engine.setURL(path);
     ASSERT_TRUE(WaitForState(MediaEngine::Stopped)) << path.toStdString();
     ProcessEventsFor(100);
-    EXPECT_EQ(states, (std::vector<int>{MediaEngine::Transitioning, MediaEngine::Stopped})) << path.toStdString();
+    EXPECT_EQ(states, (std::vector<int>{MediaEngine::Transitioning, MediaEngine::Stopped}))
+        << path.toStdString();
   }
   // And the engine plays on afterwards.
   PlayThrough(Write(QStringLiteral("after.mid"), SimpleMidiSong(1)));
@@ -150,7 +160,8 @@ TEST(MidiSoundFontTest, TheUserStoreMayNameAnother) {
   store.sync();
   EXPECT_EQ(MidiSoundFont(), mine);
   // One that is not there leaves the system's in place.
-  store.setValue(QStringLiteral("MIDI/SoundFont"), QDir(TestHome()).filePath(QStringLiteral("gone.sf2")));
+  store.setValue(QStringLiteral("MIDI/SoundFont"),
+                 QDir(TestHome()).filePath(QStringLiteral("gone.sf2")));
   store.sync();
   EXPECT_EQ(MidiSoundFont(), system);
 }
@@ -163,7 +174,8 @@ TEST_F(MidiEngineTest, AMetafilePlaysItsFirstPlayableEntry) {
     const char* xml;
     const char* played;  // "" when nothing plays
   } cases[] = {
-      {"wav.wmx", R"(<asx><entry><ref href="av://lavfi:sine"/></entry><entry><ref href="tone.wav"/></entry></asx>)",
+      {"wav.wmx",
+       R"(<asx><entry><ref href="av://lavfi:sine"/></entry><entry><ref href="tone.wav"/></entry></asx>)",
        "tone.wav"},
       {"midi.wvx", R"(<ASX><ENTRY><REF HREF="song.mid"/></ENTRY></ASX>)", "qvmidi://"},
       {"self.wmx", R"(<asx><entry><ref href="self.wmx"/></entry></asx>)", ""},
@@ -177,12 +189,14 @@ TEST_F(MidiEngineTest, AMetafilePlaysItsFirstPlayableEntry) {
     EXPECT_EQ(engine.playState(), MediaEngine::Transitioning);
     if (*c.played) {
       ASSERT_TRUE(WaitForState(MediaEngine::Playing));
-      EXPECT_TRUE(engine.mpvPath().contains(QLatin1String(c.played))) << engine.mpvPath().toStdString();
+      EXPECT_TRUE(engine.mpvPath().contains(QLatin1String(c.played)))
+          << engine.mpvPath().toStdString();
     }
     ASSERT_TRUE(WaitForState(MediaEngine::Stopped));
     ProcessEventsFor(100);
     if (*c.played) {
-      EXPECT_EQ(states, (std::vector<int>{MediaEngine::Transitioning, MediaEngine::Playing, MediaEngine::Stopped}));
+      EXPECT_EQ(states, (std::vector<int>{MediaEngine::Transitioning, MediaEngine::Playing,
+                                          MediaEngine::Stopped}));
     } else {
       EXPECT_EQ(states, (std::vector<int>{MediaEngine::Transitioning, MediaEngine::Stopped}));
     }

@@ -45,8 +45,10 @@ TEST(MidiRenderTest, ServesAStereoWavOfTheSongsLength) {
   EXPECT_TRUE(header.startsWith("RIFF"));
   EXPECT_EQ(header.mid(8, 8), QByteArray("WAVEfmt "));
   EXPECT_EQ(qFromLittleEndian<quint16>(header.constData() + 22), 2);
-  EXPECT_EQ(qFromLittleEndian<quint32>(header.constData() + 24), static_cast<quint32>(MidiRender::kSampleRate));
-  EXPECT_EQ(qFromLittleEndian<quint32>(header.constData() + 40), static_cast<quint32>(2 * kBytesPerSecond));
+  EXPECT_EQ(qFromLittleEndian<quint32>(header.constData() + 24),
+            static_cast<quint32>(MidiRender::kSampleRate));
+  EXPECT_EQ(qFromLittleEndian<quint32>(header.constData() + 40),
+            static_cast<quint32>(2 * kBytesPerSecond));
 
   // The whole file reads through, sound in it, and nothing after its end.
   const QByteArray data = ReadAll(*render, MidiRender::kHeaderBytes, 2 * kBytesPerSecond);
@@ -60,11 +62,16 @@ TEST(MidiRenderTest, ServesAStereoWavOfTheSongsLength) {
 TEST(MidiRenderTest, SoundStartsWhereTheNoteDoes) {
   MidiTrack track;
   // Two seconds of nothing, then one second of a loud chord.
-  track.event(0, {0xC0, 0}).event(1920, {0x90, 60, 127}).event(0, {64, 127}).event(960, {0x80, 60, 0}).end(0);
+  track.event(0, {0xC0, 0})
+      .event(1920, {0x90, 60, 127})
+      .event(0, {64, 127})
+      .event(960, {0x80, 60, 0})
+      .end(0);
   auto render = Render(MidiFileBytes(0, 480, {track}));
   ASSERT_TRUE(render);
   // Read from the middle first, as a seek does: it waits for the rendering to get there.
-  const QByteArray chord = ReadAll(*render, MidiRender::kHeaderBytes + 2 * kBytesPerSecond + 4000, 20000);
+  const QByteArray chord =
+      ReadAll(*render, MidiRender::kHeaderBytes + 2 * kBytesPerSecond + 4000, 20000);
   EXPECT_EQ(chord.size(), 20000);
   EXPECT_FALSE(Silent(chord));
   const QByteArray before = ReadAll(*render, MidiRender::kHeaderBytes, 2 * kBytesPerSecond - 400);

@@ -7,19 +7,18 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
+#include "platform/OpticalDrive.h"
 #include "playback/EngineTarget.h"
 #include "playback/MpvEngine.h"
 #include "support/TestSupport.h"
-#include "platform/OpticalDrive.h"
 
 namespace {
 constexpr int kTimeoutMs = 6000;
@@ -30,7 +29,8 @@ class MpvEngineTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(engine.isReady());
-    QObject::connect(&engine, &MpvEngine::stateChanged, &engine, [this](int state) { states.push_back(state); });
+    QObject::connect(&engine, &MpvEngine::stateChanged, &engine,
+                     [this](int state) { states.push_back(state); });
   }
   static QString Media(const QString& name) { return QDir(TestHome()).filePath(name); }
   static QString Wav(const QString& name, double seconds) {
@@ -66,7 +66,8 @@ TEST_F(MpvEngineTest, AWavPlaysThenStopsAtItsEnd) {
 
   // Never Buffering for a local file, nothing after the end.
   ProcessEventsFor(300);
-  EXPECT_EQ(states, (std::vector<int>{MediaEngine::Transitioning, MediaEngine::Playing, MediaEngine::Stopped}));
+  EXPECT_EQ(states, (std::vector<int>{MediaEngine::Transitioning, MediaEngine::Playing,
+                                      MediaEngine::Stopped}));
   EXPECT_EQ(engine.currentPosition(), 0);
   EXPECT_EQ(engine.URL(), wav);  // the target stays readable after the end
 }
@@ -158,7 +159,8 @@ TEST_F(MpvEngineTest, StopReportsStoppedAtOnceAndStaysStopped) {
   engine.stop();
   EXPECT_EQ(engine.playState(), MediaEngine::Stopped);
   EXPECT_EQ(engine.currentPosition(), 0);
-  ASSERT_TRUE(WaitUntil([&] { return engine.mpvPath().isEmpty(); }, kTimeoutMs));  // libmpv let go of it
+  ASSERT_TRUE(
+      WaitUntil([&] { return engine.mpvPath().isEmpty(); }, kTimeoutMs));  // libmpv let go of it
   ProcessEventsFor(300);
   EXPECT_EQ(StatesSince(before), std::vector<int>{MediaEngine::Stopped});
   EXPECT_EQ(engine.currentPosition(), 0);
@@ -225,7 +227,8 @@ TEST_F(MpvEngineTest, FilesThatCannotBeOpenedEndStopped) {
     engine.setURL(target);
     EXPECT_EQ(engine.playState(), MediaEngine::Transitioning) << target.toStdString();
     ASSERT_TRUE(WaitForState(MediaEngine::Stopped)) << target.toStdString();
-    EXPECT_EQ(StatesSince(before), (std::vector<int>{MediaEngine::Transitioning, MediaEngine::Stopped}))
+    EXPECT_EQ(StatesSince(before),
+              (std::vector<int>{MediaEngine::Transitioning, MediaEngine::Stopped}))
         << target.toStdString();
   }
   EXPECT_EQ(engine.loadRequests(), 2);  // these were handed over, and failed there
@@ -242,12 +245,14 @@ TEST_F(MpvEngineTest, ACdTrackWithoutADiscEndsStopped) {
 
 TEST_F(MpvEngineTest, RefusedTargetsOpenNothing) {
   const QStringList refused = {
-      QStringLiteral("av://lavfi:sine"), QStringLiteral("edl://%1,0,1").arg(Wav(QStringLiteral("e.wav"), 1.0)),
-      QStringLiteral("fd://0"), QStringLiteral("ytdl://x"), QStringLiteral("lavf://x"), QStringLiteral("memory://abc"),
-      QStringLiteral("wmpcd://0/xy"), QString(),
+      QStringLiteral("av://lavfi:sine"),
+      QStringLiteral("edl://%1,0,1").arg(Wav(QStringLiteral("e.wav"), 1.0)),
+      QStringLiteral("fd://0"), QStringLiteral("ytdl://x"), QStringLiteral("lavf://x"),
+      QStringLiteral("memory://abc"), QStringLiteral("wmpcd://0/xy"), QString(),
       // Names no regular file: the engine would read the program's own input or wait on a pipe.
-      Media(QStringLiteral("missing.wav")), QStringLiteral("/dev/stdin"), QStringLiteral("/proc/self/fd/0"),
-      QStringLiteral("/dev/zero"), QStringLiteral("file:///dev/stdin"), QStringLiteral(":av://lavfi:sine"),
+      Media(QStringLiteral("missing.wav")), QStringLiteral("/dev/stdin"),
+      QStringLiteral("/proc/self/fd/0"), QStringLiteral("/dev/zero"),
+      QStringLiteral("file:///dev/stdin"), QStringLiteral(":av://lavfi:sine"),
       QStringLiteral("file://%1%00.txt").arg(Wav(QStringLiteral("cut.wav"), 1.0))};
   for (const QString& target : refused) {
     const size_t before = states.size();
@@ -255,7 +260,8 @@ TEST_F(MpvEngineTest, RefusedTargetsOpenNothing) {
     // The caller's own handler still reads Transitioning; the next pass of the event loop Stopped.
     EXPECT_EQ(engine.playState(), MediaEngine::Transitioning) << target.toStdString();
     ASSERT_TRUE(WaitForState(MediaEngine::Stopped)) << target.toStdString();
-    EXPECT_EQ(StatesSince(before), (std::vector<int>{MediaEngine::Transitioning, MediaEngine::Stopped}));
+    EXPECT_EQ(StatesSince(before),
+              (std::vector<int>{MediaEngine::Transitioning, MediaEngine::Stopped}));
     EXPECT_EQ(engine.URL(), target);
   }
   ProcessEventsFor(300);
@@ -283,7 +289,8 @@ TEST_F(MpvEngineTest, TheEndOfAReplacedItemDoesNotStopTheNewOne) {
   const size_t before = states.size();
   engine.setURL(b);
   ASSERT_TRUE(WaitForState(MediaEngine::Playing));
-  EXPECT_EQ(StatesSince(before), (std::vector<int>{MediaEngine::Transitioning, MediaEngine::Playing}));
+  EXPECT_EQ(StatesSince(before),
+            (std::vector<int>{MediaEngine::Transitioning, MediaEngine::Playing}));
   ASSERT_TRUE(WaitUntil([&] { return engine.currentPosition() > 0.3; }, kTimeoutMs));
   EXPECT_EQ(engine.mpvPath(), b);
   ASSERT_TRUE(WaitForState(MediaEngine::Stopped));
@@ -307,10 +314,11 @@ TEST_F(MpvEngineTest, SettingTheUrlAgainReplacesTheItem) {
   EXPECT_EQ(engine.URL(), c);
   EXPECT_EQ(engine.mpvPath(), c);
   EXPECT_LT(engine.currentPosition(), 0.5);  // c's own position, not a's
-  ASSERT_TRUE(WaitUntil([&] { return std::abs(engine.duration() - 1.0) < 0.05; }, kTimeoutMs)) << engine.duration();
+  ASSERT_TRUE(WaitUntil([&] { return std::abs(engine.duration() - 1.0) < 0.05; }, kTimeoutMs))
+      << engine.duration();
   ASSERT_TRUE(WaitForState(MediaEngine::Stopped));
-  EXPECT_EQ(StatesSince(before),
-            (std::vector<int>{MediaEngine::Transitioning, MediaEngine::Playing, MediaEngine::Stopped}));
+  EXPECT_EQ(StatesSince(before), (std::vector<int>{MediaEngine::Transitioning, MediaEngine::Playing,
+                                                   MediaEngine::Stopped}));
 }
 
 namespace {
@@ -325,7 +333,9 @@ int OpenQvt(void*, char* uri, mpv_stream_cb_info* info) {
     return std::ferror(static_cast<std::FILE*>(cookie)) ? -1 : static_cast<int64_t>(got);
   };
   info->seek_fn = [](void* cookie, int64_t offset) -> int64_t {
-    return std::fseek(static_cast<std::FILE*>(cookie), offset, SEEK_SET) == 0 ? offset : int64_t{MPV_ERROR_GENERIC};
+    return std::fseek(static_cast<std::FILE*>(cookie), offset, SEEK_SET) == 0
+               ? offset
+               : int64_t{MPV_ERROR_GENERIC};
   };
   info->size_fn = [](void* cookie) -> int64_t {
     auto* f = static_cast<std::FILE*>(cookie);
@@ -370,13 +380,15 @@ namespace {
 // released, so the wait does not depend on how fast the engine starts.
 class StallingHttpServer {
  public:
-  StallingHttpServer(QByteArray body, qsizetype headBytes) : body_(std::move(body)), head_(headBytes) {
+  StallingHttpServer(QByteArray body, qsizetype headBytes)
+      : body_(std::move(body)), head_(headBytes) {
     listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener_, 4) != 0 ||
+    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener_, 4) != 0 ||
         ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
       return;
     port_ = ntohs(address.sin_port);
@@ -439,8 +451,8 @@ QByteArray MatroskaAudio(double seconds) {
   QProcess process;
   process.start(ffmpeg, {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
                          QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                         QStringLiteral("sine=d=%1:r=22050").arg(seconds),
-                         QStringLiteral("-c:a"), QStringLiteral("pcm_s16le"), path});
+                         QStringLiteral("sine=d=%1:r=22050").arg(seconds), QStringLiteral("-c:a"),
+                         QStringLiteral("pcm_s16le"), path});
   if (!process.waitForFinished(20000) || process.exitCode() != 0) return {};
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -449,7 +461,8 @@ QByteArray MatroskaAudio(double seconds) {
 
 TEST_F(MpvEngineTest, AStreamThatWaitsForDataIsBuffering) {
   const QByteArray audio = MatroskaAudio(2.5);
-  ASSERT_FALSE(audio.isEmpty()) << "ffmpeg (installed by scripts/deps.sh) could not make the test stream";
+  ASSERT_FALSE(audio.isEmpty())
+      << "ffmpeg (installed by scripts/deps.sh) could not make the test stream";
   // About half a second of it at once, then nothing until the engine has been seen waiting.
   StallingHttpServer server(audio, audio.size() / 5);
   engine.setURL(server.Url());
@@ -463,6 +476,7 @@ TEST_F(MpvEngineTest, AStreamThatWaitsForDataIsBuffering) {
   ASSERT_TRUE(WaitForState(MediaEngine::Playing));
   ASSERT_TRUE(WaitForState(MediaEngine::Stopped));
   EXPECT_EQ(server.requests, 1);
-  EXPECT_EQ(states, (std::vector<int>{MediaEngine::Transitioning, MediaEngine::Playing, MediaEngine::Buffering,
-                                      MediaEngine::Playing, MediaEngine::Stopped}));
+  EXPECT_EQ(states,
+            (std::vector<int>{MediaEngine::Transitioning, MediaEngine::Playing,
+                              MediaEngine::Buffering, MediaEngine::Playing, MediaEngine::Stopped}));
 }

@@ -75,8 +75,9 @@ class PlaylistEngineTest : public testing::Test {
 
 TEST_F(PlaylistEngineTest, EachEntryPlaysOnceInOrderAndThenNothingMoreStarts) {
   PlayThreeWavs(/*repeat=*/false);
-  ASSERT_TRUE(WaitUntil([&] { return played.size() >= 3 && engine.playState() == MediaEngine::Stopped; },
-                        kTimeoutMs));
+  ASSERT_TRUE(
+      WaitUntil([&] { return played.size() >= 3 && engine.playState() == MediaEngine::Stopped; },
+                kTimeoutMs));
   const int requests = engine.loadRequests();
   ProcessEventsFor(1500);  // fifteen ticks with the engine stopped
   EXPECT_EQ(played, (std::vector<QString>{targets[0], targets[1], targets[2]}));
@@ -117,8 +118,9 @@ TEST_F(PlaylistEngineTest, AnABLoopKeepsThePositionBetweenAAndB) {
   // Right after every tick the position is at most B: a tick that reads more than B sets A.
   double highestAfterATick = 0;
   QObject watcher;  // connected after the window's own tick, so it runs right after it
-  QObject::connect(form->Timer1, &QTimer::timeout, &watcher,
-                   [&] { highestAfterATick = std::max(highestAfterATick, engine.currentPosition()); });
+  QObject::connect(form->Timer1, &QTimer::timeout, &watcher, [&] {
+    highestAfterATick = std::max(highestAfterATick, engine.currentPosition());
+  });
 
   // Three seconds of playing: several passes through [A, B], never past the end of the item.
   int jumps = 0;

@@ -9,14 +9,14 @@ TEST(TargetRule, BuildsTheEngineTarget) {
     const char* name;
     const char* target;
   } cases[] = {
-      {"/", "song.mp3", "/song.mp3"},                          // a root gets no separator added
+      {"/", "song.mp3", "/song.mp3"},  // a root gets no separator added
       {"/home/u/Music", "song.mp3", "/home/u/Music/song.mp3"},
-      {"/media/cd", "Track07.cda", "wmpcd://0/07"},            // the drive number is always 0
+      {"/media/cd", "Track07.cda", "wmpcd://0/07"},  // the drive number is always 0
       {"/", "Track01.cda", "wmpcd://0/01"},
-      {"/media/cd", "TRACK07.CDA", "/media/cd/TRACK07.CDA"},   // the test is case-sensitive
-      {"/home/u/Music", "", "/home/u/Music/"},                 // no file selected: the folder
+      {"/media/cd", "TRACK07.CDA", "/media/cd/TRACK07.CDA"},  // the test is case-sensitive
+      {"/home/u/Music", "", "/home/u/Music/"},                // no file selected: the folder
       {"/", "", "/"},
-      {"/x", "a.cda", "wmpcd://0/a"},                          // too short for two digits: no crash
+      {"/x", "a.cda", "wmpcd://0/a"},  // too short for two digits: no crash
       {"/x", "cda", "wmpcd://0/"},
   };
   for (const auto& c : cases)

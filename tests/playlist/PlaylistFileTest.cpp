@@ -133,11 +133,14 @@ TEST_F(PlaylistFileOnDisk, ReadsEveryLineEnd) {
 }
 
 TEST_F(PlaylistFileOnDisk, AByteOrderMarkIsNoPartOfTheFirstLineButOfAnyOther) {
-  const QString m3u = Write(QStringLiteral("bom.m3u"), "\xef\xbb\xbf#EXTM3U\r\n/a/1.mp3\r\n\xef\xbb\xbf/a/2.mp3\r\n");
+  const QString m3u = Write(QStringLiteral("bom.m3u"),
+                            "\xef\xbb\xbf#EXTM3U\r\n/a/1.mp3\r\n\xef\xbb\xbf/a/2.mp3\r\n");
   EXPECT_EQ(Targets(ReadPlaylistFile(m3u, PlaylistDialect::M3u).value()),
-            (QStringList{QStringLiteral("/a/1.mp3"), Located(QChar(0xFEFF) + QStringLiteral("/a/2.mp3"))}));
+            (QStringList{QStringLiteral("/a/1.mp3"),
+                         Located(QChar(0xFEFF) + QStringLiteral("/a/2.mp3"))}));
   const QString pla = Write(QStringLiteral("bom.pla"), "\xef\xbb\xbf/a/0.mp3\r\n");
-  EXPECT_EQ(Targets(ReadPlaylistFile(pla, PlaylistDialect::Pla).value()), QStringList{QStringLiteral("/a/0.mp3")});
+  EXPECT_EQ(Targets(ReadPlaylistFile(pla, PlaylistDialect::Pla).value()),
+            QStringList{QStringLiteral("/a/0.mp3")});
 }
 
 TEST_F(PlaylistFileOnDisk, WhatCannotBeReadAsAFileGivesNothing) {
@@ -158,7 +161,8 @@ TEST_F(PlaylistFileOnDisk, ASpecialOrOversizedFileIsNoPlaylist) {
   for (const SpecialFileCase& c : kSpecialFiles) {
     SCOPED_TRACE(c.name);
     MakeSpecialFile(c.kind, path);
-    for (PlaylistDialect d : {PlaylistDialect::Pla, PlaylistDialect::M3u, PlaylistDialect::CommandLine})
+    for (PlaylistDialect d :
+         {PlaylistDialect::Pla, PlaylistDialect::M3u, PlaylistDialect::CommandLine})
       EXPECT_FALSE(ReadPlaylistFile(path, d));
   }
 }
@@ -223,23 +227,31 @@ TEST_F(PlaylistFileOnDisk, ListsThatNoPlainLineCanHoldReadBackUnchangedInEveryDi
     QStringList targets;
   } cases[] = {
       {"line feed in a name", {QStringLiteral("/m/odd\nname.wav"), QStringLiteral("/m/b.wav")}},
-      {"carriage return, CR LF and a trailing break", {QStringLiteral("/m/a\rb.wav"), QStringLiteral("/m/c\r\nd.wav"), QStringLiteral("/m/e\n")}},
+      {"carriage return, CR LF and a trailing break",
+       {QStringLiteral("/m/a\rb.wav"), QStringLiteral("/m/c\r\nd.wav"), QStringLiteral("/m/e\n")}},
       {"break and characters a URL must encode", {QStringLiteral("/m/%41 ?#\n\x01ü.wav")}},
       {"first entry starts with a byte-order mark", {bom + QStringLiteral("/m/a.mp3")}},
-      {"a later entry starts with one", {QStringLiteral("/m/a.mp3"), bom + QStringLiteral("/m/b.mp3")}},
-      {"a mark before a hash, first", {bom + QStringLiteral("#EXTM3U"), QStringLiteral("/m/a.mp3")}},
+      {"a later entry starts with one",
+       {QStringLiteral("/m/a.mp3"), bom + QStringLiteral("/m/b.mp3")}},
+      {"a mark before a hash, first",
+       {bom + QStringLiteral("#EXTM3U"), QStringLiteral("/m/a.mp3")}},
       {"a lone mark", {QString(bom), QString(bom) + bom}},
-      {"file URLs stay URLs", {QStringLiteral("file:///m/a%20b.mp3"), QStringLiteral("file:///m/a%00%0A")}},
+      {"file URLs stay URLs",
+       {QStringLiteral("file:///m/a%20b.mp3"), QStringLiteral("file:///m/a%00%0A")}},
       // A file gone since the save must not become what its backslashes read as slashes: here the
       // root folder, and a file beside the playlist.
-      {"backslashes in a name", {QStringLiteral("/\\\\\\"), dir.path() + QStringLiteral("\\here.wav")}},
+      {"backslashes in a name",
+       {QStringLiteral("/\\\\\\"), dir.path() + QStringLiteral("\\here.wav")}},
       // As read from a file: a byte that is no UTF-8 (0xE9) stands in as U+DCE9.
-      {"a byte that is no UTF-8 beside a backslash", {QStringLiteral("/m/") + QChar(0xDCE9) + QStringLiteral("\\x.wav")}},
-      {"a NUL beside a backslash", {QStringLiteral("/m/a\\b") + QChar(u'\0') + QStringLiteral("c.wav")}},
+      {"a byte that is no UTF-8 beside a backslash",
+       {QStringLiteral("/m/") + QChar(0xDCE9) + QStringLiteral("\\x.wav")}},
+      {"a NUL beside a backslash",
+       {QStringLiteral("/m/a\\b") + QChar(u'\0') + QStringLiteral("c.wav")}},
   };
   WriteFileBytes(dir.filePath(QStringLiteral("here.wav")), "RIFF");
   for (const auto& c : cases) {
-    for (PlaylistDialect d : {PlaylistDialect::Pla, PlaylistDialect::M3u, PlaylistDialect::CommandLine}) {
+    for (PlaylistDialect d :
+         {PlaylistDialect::Pla, PlaylistDialect::M3u, PlaylistDialect::CommandLine}) {
       SCOPED_TRACE(testing::Message() << c.name << ", dialect " << static_cast<int>(d));
       Module = Module1{};
       QList<PlaylistFile> entries;
@@ -307,8 +319,8 @@ TEST(PlaylistFileEntries, RelativeEntriesAreTakenAgainstThePlaylistsFolder) {
   QTemporaryDir root;
   const QString lists = QDir(root.path()).filePath("lists");
   ASSERT_TRUE(QDir().mkpath(QDir(lists).filePath("sub dir")));
-  for (const QString& f : {lists + "/a_tone.wav", lists + "/sub dir/rel one.wav", root.path() + "/up.wav",
-                           lists + "/odd\\name.wav"})
+  for (const QString& f : {lists + "/a_tone.wav", lists + "/sub dir/rel one.wav",
+                           root.path() + "/up.wav", lists + "/odd\\name.wav"})
     WriteFileBytes(f, "RIFF");
   ASSERT_NE(QDir::currentPath(), lists);
 
@@ -325,18 +337,20 @@ TEST(PlaylistFileEntries, RelativeEntriesAreTakenAgainstThePlaylistsFolder) {
       {"sub dir/../a_tone.wav", a, "a_tone.wav"},
       {"../up.wav", root.path() + "/up.wav", "up.wav"},
       {"sub dir/rel one.wav", rel, "rel one.wav"},
-      {"sub dir\\rel one.wav", rel, "rel one.wav"},                  // written on another system
+      {"sub dir\\rel one.wav", rel, "rel one.wav"},  // written on another system
       {".\\sub dir\\rel one.wav", rel, "rel one.wav"},
       {root.path() + "\\lists\\a_tone.wav", a, "a_tone.wav"},        // absolute, with backslashes
       {"odd\\name.wav", lists + "/odd\\name.wav", "odd\\name.wav"},  // a file of that very name
-      {"gone\\x.wav", lists + "/gone\\x.wav", "gone\\x.wav"},        // nothing either way: as written
+      {"gone\\x.wav", lists + "/gone\\x.wav", "gone\\x.wav"},  // nothing either way: as written
       {a, a, "a_tone.wav"},
       {"/nowhere/b.mp3", "/nowhere/b.mp3", "b.mp3"},
-      {"http://example.invalid/live.mp3", "http://example.invalid/live.mp3", "http://example.invalid/live.mp3"},
+      {"http://example.invalid/live.mp3", "http://example.invalid/live.mp3",
+       "http://example.invalid/live.mp3"},
       {"file:///music/a.mp3", "file:///music/a.mp3", "file:///music/a.mp3"},
       {"wmpcd://0/05", "wmpcd://0/05", "wmpcd://0/05"},
       {"C:\\Music\\song.mp3", "C:\\Music\\song.mp3", "C:\\Music\\song.mp3"},
-      {":x.wav", lists + "/:x.wav", ":x.wav"},  // a leading colon is a file name, never a Qt resource
+      {":x.wav", lists + "/:x.wav",
+       ":x.wav"},  // a leading colon is a file name, never a Qt resource
       {":/fixture/resource.txt", lists + "/:/fixture/resource.txt", "resource.txt"},
   };
   QByteArray file;
@@ -345,7 +359,8 @@ TEST(PlaylistFileEntries, RelativeEntriesAreTakenAgainstThePlaylistsFolder) {
     SCOPED_TRACE(name);
     const QString path = QDir(lists).filePath(name);
     WriteFileBytes(path, file);
-    const std::optional<PlaylistFileContent> content = ReadPlaylistFile(path, DialectForChosenFile(path));
+    const std::optional<PlaylistFileContent> content =
+        ReadPlaylistFile(path, DialectForChosenFile(path));
     ASSERT_TRUE(content);
     ASSERT_EQ(content->entries.size(), cases.size());
     for (qsizetype i = 0; i < cases.size(); ++i) {
@@ -359,7 +374,8 @@ TEST(PlaylistFileEntries, RelativeEntriesAreTakenAgainstThePlaylistsFolder) {
   WriteFileBytes(lists + "/:list.m3u", "a_tone.wav\r\n");
   const QString previous = QDir::currentPath();
   ASSERT_TRUE(QDir::setCurrent(lists));
-  const std::optional<PlaylistFileContent> colon = ReadPlaylistFile(":list.m3u", PlaylistDialect::M3u);
+  const std::optional<PlaylistFileContent> colon =
+      ReadPlaylistFile(":list.m3u", PlaylistDialect::M3u);
   QDir::setCurrent(previous);
   ASSERT_TRUE(colon);
   EXPECT_EQ(Targets(*colon), QStringList{a});

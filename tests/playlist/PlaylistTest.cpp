@@ -76,10 +76,7 @@ TEST_F(PlaylistModelTest, AddAllStopsAtTheFirstFileThatDoesNotFit) {
     int refusedAt;
   } cases[] = {
       {0, 60, 50, 50},  // sixty files: fifty entries, the selection rests on the 51st
-      {45, 10, 5, 5},
-      {0, 3, 3, -1},
-      {50, 2, 0, 0},
-      {0, 0, 0, -1},
+      {45, 10, 5, 5},  {0, 3, 3, -1}, {50, 2, 0, 0}, {0, 0, 0, -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.before << " entries + " << c.files << " files");
@@ -101,9 +98,8 @@ TEST_F(PlaylistModelTest, AddAllStopsAtTheFirstFileThatDoesNotFit) {
 }
 
 TEST_F(PlaylistModelTest, AddAllSkipsFilesWithoutAName) {
-  const AddAllOutcome out = AddAllPlaylistEntries(m, 4, [&](int i) {
-    return i % 2 ? PlaylistFile{} : File(i);
-  });
+  const AddAllOutcome out =
+      AddAllPlaylistEntries(m, 4, [&](int i) { return i % 2 ? PlaylistFile{} : File(i); });
   EXPECT_EQ(out.added, 2);
   EXPECT_EQ(out.refusedAt, -1);
   ExpectEntries({0, 2});
@@ -118,9 +114,8 @@ TEST_F(PlaylistModelTest, DeleteMovesTheEntriesBehindUp) {
   } cases[] = {
       {3, 2, {0, 1}, -1},  // the last entry: no selection afterwards
       {3, 1, {0, 2}, 1},   // the middle: the entry that moved up is selected
-      {3, 0, {1, 2}, 0},
-      {1, 0, {}, -1},
-      {50, 49, {}, -1},    // filled in below: a full list loses its last entry
+      {3, 0, {1, 2}, 0},  {1, 0, {}, -1},
+      {50, 49, {}, -1},  // filled in below: a full list loses its last entry
       {50, 0, {}, 0},
   };
   for (auto& c : cases) {
@@ -307,12 +302,10 @@ TEST_F(PlaylistModelTest, LeavingAndEnteringShuffleKeepThePlace) {
     double current;
     int next;
   } leaving[] = {
-      {7, 8},    // shuffle picked entry 7: in-order playback goes on with 8
-      {-1, 0},
-      {49, 50},
+      {7, 8},  // shuffle picked entry 7: in-order playback goes on with 8
+      {-1, 0},     {49, 50},
       {1e9, 50},  // damaged values are held inside the list
-      {-40000, 0},
-      {std::numeric_limits<double>::quiet_NaN(), 0},
+      {-40000, 0}, {std::numeric_limits<double>::quiet_NaN(), 0},
   };
   for (const auto& c : leaving) {
     m.PlaylistCurrent = c.current;

@@ -31,7 +31,8 @@ QList<QWidget*> ControlsOf(QWidget* window) {
     if (w->isWindow() || w->objectName().startsWith(QLatin1String("qt_"))) continue;
     bool inside = false;
     for (QWidget* up = w->parentWidget(); up && up != window; up = up->parentWidget())
-      if (qobject_cast<QAbstractScrollArea*>(up) || qobject_cast<QComboBox*>(up) || qobject_cast<QAbstractSpinBox*>(up))
+      if (qobject_cast<QAbstractScrollArea*>(up) || qobject_cast<QComboBox*>(up) ||
+          qobject_cast<QAbstractSpinBox*>(up))
         inside = true;
     if (!inside) controls.append(w);
   }
@@ -51,8 +52,9 @@ class AccessibilityTest : public Form1Test {
     Form1Test::TearDown();
   }
   std::vector<LoadableWindow*> Windows() {
-    return {&program->MainWindow(), &program->ChangeSkinWindow(), &program->PasswordWindow(),
-            &program->AdvancedOptionsWindow(), &program->TipWindow(), &program->Splash()};
+    return {&program->MainWindow(),     &program->ChangeSkinWindow(),
+            &program->PasswordWindow(), &program->AdvancedOptionsWindow(),
+            &program->TipWindow(),      &program->Splash()};
   }
 };
 
@@ -76,18 +78,32 @@ TEST_F(AccessibilityTest, ControlsWithoutAUsefulCaptionSayWhatTheyAre) {
   MediaPlayer1& player = *f.MediaPlayer1;
   Form2& skin = program->ChangeSkinWindow();
   skin.Load();
-  const std::vector<std::pair<QWidget*, QString>> expected = {
-      {f.Command1, "PLAY"},           {f.Command10, "STOP"},          {f.Check1, "Repeat"},
-      {f.Check2, "Enable PlayList"},  {f.Check3, "Shuffle"},          {f.List1, "Playlist"},
-      {f.Drive1, "Drive"},            {f.Dir1, "Folders"},            {f.File1, "Files"},
-      {player.PlayPauseButton(), "Play"}, {player.StopButton(), "Stop"}, {player.SeekBar(), "Seek"},
-      {player.MuteButton(), "Mute"},  {player.VolumeBar(), "Volume"}, {skin.Check3, "Shuffle"},
-      {skin.List1, "Skins"},          {skin.Drive1, "Drive"},         {skin.Dir1, "Folders"},
-      {skin.File1, "Files"},          {skin.Command1, "Apply"}};
+  const std::vector<std::pair<QWidget*, QString>> expected = {{f.Command1, "PLAY"},
+                                                              {f.Command10, "STOP"},
+                                                              {f.Check1, "Repeat"},
+                                                              {f.Check2, "Enable PlayList"},
+                                                              {f.Check3, "Shuffle"},
+                                                              {f.List1, "Playlist"},
+                                                              {f.Drive1, "Drive"},
+                                                              {f.Dir1, "Folders"},
+                                                              {f.File1, "Files"},
+                                                              {player.PlayPauseButton(), "Play"},
+                                                              {player.StopButton(), "Stop"},
+                                                              {player.SeekBar(), "Seek"},
+                                                              {player.MuteButton(), "Mute"},
+                                                              {player.VolumeBar(), "Volume"},
+                                                              {skin.Check3, "Shuffle"},
+                                                              {skin.List1, "Skins"},
+                                                              {skin.Drive1, "Drive"},
+                                                              {skin.Dir1, "Folders"},
+                                                              {skin.File1, "Files"},
+                                                              {skin.Command1, "Apply"}};
   for (const auto& [control, name] : expected) {
     // A drop-down list is read by its value, and says what it is in its description.
-    const QAccessible::Text what = qobject_cast<QComboBox*>(control) ? QAccessible::Description : QAccessible::Name;
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(control)->text(what), name) << Describe(control);
+    const QAccessible::Text what =
+        qobject_cast<QComboBox*>(control) ? QAccessible::Description : QAccessible::Name;
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(control)->text(what), name)
+        << Describe(control);
   }
 
   // A caption that changes is read as it is now.
@@ -123,15 +139,16 @@ TEST(TabInReadingOrder, RowsFromTheTopEachFromTheLeftFramesInTurn) {
     if (auto* b = qobject_cast<QPushButton*>(w)) order.append(b->text());
     w = w->nextInFocusChain();
   } while (w != topLeft && order.size() < 20);
-  EXPECT_EQ(order, QStringList({"topLeft", "topRight", "inFrameTop", "inFrameLow", "beside", "lowRight"}));
+  EXPECT_EQ(order,
+            QStringList({"topLeft", "topRight", "inFrameTop", "inFrameLow", "beside", "lowRight"}));
 }
 
 TEST_F(AccessibilityTest, TheMainWindowTabsInReadingOrder) {
   Form1& f = *form;
   // Pairs in reading order: the second comes after the first when tabbing from the first.
   const std::vector<std::pair<QWidget*, QWidget*>> pairs = {
-      {f.Text1, f.Command13}, {f.Command13, f.Drive1}, {f.Drive1, f.Dir1},
-      {f.Dir1, f.File1},      {f.Command2, f.Command1}, {f.Command1, f.Check1}, {f.Check1, f.Check2}};
+      {f.Text1, f.Command13},   {f.Command13, f.Drive1}, {f.Drive1, f.Dir1},  {f.Dir1, f.File1},
+      {f.Command2, f.Command1}, {f.Command1, f.Check1},  {f.Check1, f.Check2}};
   for (const auto& [first, second] : pairs) {
     int steps = 0;
     QWidget* w = first;
@@ -141,8 +158,10 @@ TEST_F(AccessibilityTest, TheMainWindowTabsInReadingOrder) {
     }
     ASSERT_EQ(w, second) << Describe(first) << " -> " << Describe(second);
     // Nothing placed before `first` lies in between.
-    for (QWidget* between = first->nextInFocusChain(); between != second; between = between->nextInFocusChain()) {
-      if ((between->focusPolicy() & Qt::TabFocus) && between->parentWidget() == first->parentWidget()) {
+    for (QWidget* between = first->nextInFocusChain(); between != second;
+         between = between->nextInFocusChain()) {
+      if ((between->focusPolicy() & Qt::TabFocus) &&
+          between->parentWidget() == first->parentWidget()) {
         EXPECT_FALSE(between->y() < first->y()) << Describe(between);
       }
     }

@@ -14,8 +14,8 @@
 #include <QMutex>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QThread>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUrl>
 #include <memory>
 
@@ -41,7 +41,8 @@ class PrivateBus {
  public:
   PrivateBus() {
     daemon_.start(QStringLiteral("dbus-daemon"),
-                  {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+                  {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                   QStringLiteral("--print-address=1")});
     if (!daemon_.waitForStarted(kTimeoutMs)) return;
     while (address_.isEmpty() && daemon_.waitForReadyRead(kTimeoutMs))
       address_ = QString::fromUtf8(daemon_.readAllStandardOutput()).trimmed();
@@ -58,8 +59,8 @@ class PrivateBus {
 };
 
 // Calls are asynchronous: the player answers on this same thread, which must go on running.
-QDBusMessage Call(QDBusConnection& bus, const QString& service, const QString& interface, const QString& method,
-                  const QVariantList& arguments = {}) {
+QDBusMessage Call(QDBusConnection& bus, const QString& service, const QString& interface,
+                  const QString& method, const QVariantList& arguments = {}) {
   QDBusMessage call = QDBusMessage::createMethodCall(service, kPath, interface, method);
   call.setArguments(arguments);
   QDBusPendingCall pending = bus.asyncCall(call, kTimeoutMs);
@@ -67,8 +68,10 @@ QDBusMessage Call(QDBusConnection& bus, const QString& service, const QString& i
   return pending.reply();
 }
 
-QVariant Get(QDBusConnection& bus, const QString& service, const QString& interface, const QString& property) {
-  const QDBusMessage reply = Call(bus, service, kProperties, QStringLiteral("Get"), {interface, property});
+QVariant Get(QDBusConnection& bus, const QString& service, const QString& interface,
+             const QString& property) {
+  const QDBusMessage reply =
+      Call(bus, service, kProperties, QStringLiteral("Get"), {interface, property});
   if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return {};
   return qvariant_cast<QDBusVariant>(reply.arguments().constFirst()).variant();
 }
@@ -134,19 +137,24 @@ class DesktopBusTest : public testing::Test {
     for (const QString& signal : {QStringLiteral("PropertiesChanged")})
       ASSERT_TRUE(client.connect(service, kPath, kProperties, signal, &recorder,
                                  SLOT(PropertiesChanged(QString, QVariantMap, QStringList))));
-    ASSERT_TRUE(client.connect(service, kPath, kPlayer, QStringLiteral("Seeked"), &recorder, SLOT(Seeked(qlonglong))));
+    ASSERT_TRUE(client.connect(service, kPath, kPlayer, QStringLiteral("Seeked"), &recorder,
+                               SLOT(Seeked(qlonglong))));
     form().Load();
     ASSERT_TRUE(form().Dir1->SetPath(media.path()));
     ASSERT_TRUE(WaitUntil([&] { return form().File1->ListCount() == files; }, kTimeoutMs));
   }
 
   Form1& form() { return program->MainWindow(); }
-  QString Status() { return Get(client, service, kPlayer, QStringLiteral("PlaybackStatus")).toString(); }
+  QString Status() {
+    return Get(client, service, kPlayer, QStringLiteral("PlaybackStatus")).toString();
+  }
   QDBusMessage Player(const QString& method, const QVariantList& arguments = {}) {
     return Call(client, service, kPlayer, method, arguments);
   }
   bool Playing(const QString& path) {
-    return WaitUntil([&] { return engine.playState() == MediaEngine::Playing && engine.URL() == path; }, kTimeoutMs);
+    return WaitUntil(
+        [&] { return engine.playState() == MediaEngine::Playing && engine.URL() == path; },
+        kTimeoutMs);
   }
 
   PrivateBus bus;
@@ -161,13 +169,19 @@ class DesktopBusTest : public testing::Test {
 TEST_F(DesktopBusTest, RootInterfaceNamesTheDesktopEntry) {
   Wav(QStringLiteral("a.wav"), 1);
   StartProgram(1);
-  EXPECT_EQ(Get(client, service, kRoot, QStringLiteral("Identity")).toString(), QStringLiteral("QUARVELINE Media Player"));
-  EXPECT_EQ(Get(client, service, kRoot, QStringLiteral("DesktopEntry")).toString(), QString::fromLatin1(kAppId));
+  EXPECT_EQ(Get(client, service, kRoot, QStringLiteral("Identity")).toString(),
+            QStringLiteral("QUARVELINE Media Player"));
+  EXPECT_EQ(Get(client, service, kRoot, QStringLiteral("DesktopEntry")).toString(),
+            QString::fromLatin1(kAppId));
   EXPECT_TRUE(Get(client, service, kRoot, QStringLiteral("CanQuit")).toBool());
-  EXPECT_TRUE(Get(client, service, kRoot, QStringLiteral("SupportedMimeTypes")).toStringList().contains(QStringLiteral("audio/x-wav")));
+  EXPECT_TRUE(Get(client, service, kRoot, QStringLiteral("SupportedMimeTypes"))
+                  .toStringList()
+                  .contains(QStringLiteral("audio/x-wav")));
   EXPECT_EQ(Status(), QStringLiteral("Stopped"));
   // Nothing loaded: the track is the "no track" path.
-  EXPECT_EQ(qvariant_cast<QDBusObjectPath>(Metadata(client, service).value(QStringLiteral("mpris:trackid"))).path(),
+  EXPECT_EQ(qvariant_cast<QDBusObjectPath>(
+                Metadata(client, service).value(QStringLiteral("mpris:trackid")))
+                .path(),
             QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack"));
 }
 
@@ -182,26 +196,37 @@ TEST_F(DesktopBusTest, PlayPauseAndStopGoThroughTheProgramsOwnHandlers) {
   EXPECT_EQ(Module.PlaybackStopped, 0);
   EXPECT_EQ(form().Label3->text(), QStringLiteral("a.wav"));
   EXPECT_EQ(Status(), QStringLiteral("Playing"));
-  ASSERT_TRUE(WaitUntil([&] { return recorder.Saw(QStringLiteral("PlaybackStatus"), QStringLiteral("Playing")); }, kTimeoutMs));
+  ASSERT_TRUE(WaitUntil(
+      [&] { return recorder.Saw(QStringLiteral("PlaybackStatus"), QStringLiteral("Playing")); },
+      kTimeoutMs));
   const QVariantMap metadata = Metadata(client, service);
   EXPECT_EQ(metadata.value(QStringLiteral("xesam:title")).toString(), QStringLiteral("a.wav"));
-  EXPECT_EQ(metadata.value(QStringLiteral("xesam:url")).toString(), QUrl::fromLocalFile(a).toString());
-  ASSERT_TRUE(WaitUntil([&] { return Metadata(client, service).contains(QStringLiteral("mpris:length")); }, kTimeoutMs));
-  EXPECT_NEAR(Metadata(client, service).value(QStringLiteral("mpris:length")).toDouble() / 1e6, 6.0, 0.1);
+  EXPECT_EQ(metadata.value(QStringLiteral("xesam:url")).toString(),
+            QUrl::fromLocalFile(a).toString());
+  ASSERT_TRUE(
+      WaitUntil([&] { return Metadata(client, service).contains(QStringLiteral("mpris:length")); },
+                kTimeoutMs));
+  EXPECT_NEAR(Metadata(client, service).value(QStringLiteral("mpris:length")).toDouble() / 1e6, 6.0,
+              0.1);
 
   Player(QStringLiteral("Pause"));
   ASSERT_TRUE(WaitUntil([&] { return engine.playState() == MediaEngine::Paused; }, kTimeoutMs));
   EXPECT_EQ(Status(), QStringLiteral("Paused"));
-  ASSERT_TRUE(WaitUntil([&] { return recorder.Saw(QStringLiteral("PlaybackStatus"), QStringLiteral("Paused")); }, kTimeoutMs));
+  ASSERT_TRUE(WaitUntil(
+      [&] { return recorder.Saw(QStringLiteral("PlaybackStatus"), QStringLiteral("Paused")); },
+      kTimeoutMs));
 
   // SetPosition names the track it means; the jump is told by Seeked.
-  const QDBusObjectPath track = qvariant_cast<QDBusObjectPath>(Metadata(client, service).value(QStringLiteral("mpris:trackid")));
+  const QDBusObjectPath track = qvariant_cast<QDBusObjectPath>(
+      Metadata(client, service).value(QStringLiteral("mpris:trackid")));
   Player(QStringLiteral("SetPosition"), {QVariant::fromValue(track), qlonglong(3'000'000)});
   EXPECT_NEAR(engine.currentPosition(), 3.0, 0.01);
   ASSERT_TRUE(WaitUntil([&] { return !recorder.seeks.isEmpty(); }, kTimeoutMs));
   EXPECT_EQ(recorder.seeks.constLast(), 3'000'000);
   // Another track's id changes nothing.
-  Player(QStringLiteral("SetPosition"), {QVariant::fromValue(QDBusObjectPath(QStringLiteral("/other/track"))), qlonglong(1'000'000)});
+  Player(
+      QStringLiteral("SetPosition"),
+      {QVariant::fromValue(QDBusObjectPath(QStringLiteral("/other/track"))), qlonglong(1'000'000)});
   EXPECT_NEAR(engine.currentPosition(), 3.0, 0.01);
 
   Player(QStringLiteral("PlayPause"));
@@ -231,7 +256,8 @@ TEST_F(DesktopBusTest, NextStartsTheFollowingEntryAndStopEndsThePlaylist) {
   ASSERT_TRUE(Playing(b));
   EXPECT_EQ(Module.PlaylistNext, 2);
   EXPECT_EQ(form().List1->ListIndex(), 1);
-  EXPECT_EQ(Metadata(client, service).value(QStringLiteral("xesam:title")).toString(), QStringLiteral("b.wav"));
+  EXPECT_EQ(Metadata(client, service).value(QStringLiteral("xesam:title")).toString(),
+            QStringLiteral("b.wav"));
 
   Player(QStringLiteral("Previous"));
   ASSERT_TRUE(Playing(a));
@@ -239,7 +265,8 @@ TEST_F(DesktopBusTest, NextStartsTheFollowingEntryAndStopEndsThePlaylist) {
 
   // Repeat and shuffle are the program's own boxes.
   ASSERT_EQ(Call(client, service, kProperties, QStringLiteral("Set"),
-                 {kPlayer, QStringLiteral("LoopStatus"), QVariant::fromValue(QDBusVariant(QStringLiteral("Playlist")))})
+                 {kPlayer, QStringLiteral("LoopStatus"),
+                  QVariant::fromValue(QDBusVariant(QStringLiteral("Playlist")))})
                 .type(),
             QDBusMessage::ReplyMessage);
   EXPECT_EQ(Value(form().Check1), 1);
@@ -254,19 +281,24 @@ TEST_F(DesktopBusTest, NextStartsTheFollowingEntryAndStopEndsThePlaylist) {
   EXPECT_EQ(Value(form().Check2), 0);  // STOP switched the playlist off through its handler
   EXPECT_EQ(Module.PlaybackStopped, -1);
   EXPECT_FALSE(Get(client, service, kPlayer, QStringLiteral("CanGoNext")).toBool());
-  EXPECT_EQ(Get(client, service, kPlayer, QStringLiteral("LoopStatus")).toString(), QStringLiteral("Track"));
+  EXPECT_EQ(Get(client, service, kPlayer, QStringLiteral("LoopStatus")).toString(),
+            QStringLiteral("Track"));
 }
 
 TEST_F(DesktopBusTest, OpenUriPlaysLocalFilesAndRefusesOtherSchemes) {
   Wav(QStringLiteral("a.wav"), 1);
   const QString b = Wav(QStringLiteral("b.wav"), 6);
   StartProgram(2);
-  EXPECT_EQ(Player(QStringLiteral("OpenUri"), {QStringLiteral("av://lavfi:sine")}).type(), QDBusMessage::ErrorMessage);
-  EXPECT_EQ(Player(QStringLiteral("OpenUri"), {QUrl::fromLocalFile(media.path() + QStringLiteral("/x.txt")).toString()}).type(),
+  EXPECT_EQ(Player(QStringLiteral("OpenUri"), {QStringLiteral("av://lavfi:sine")}).type(),
+            QDBusMessage::ErrorMessage);
+  EXPECT_EQ(Player(QStringLiteral("OpenUri"),
+                   {QUrl::fromLocalFile(media.path() + QStringLiteral("/x.txt")).toString()})
+                .type(),
             QDBusMessage::ErrorMessage);
   EXPECT_TRUE(engine.URL().isEmpty());
 
-  EXPECT_EQ(Player(QStringLiteral("OpenUri"), {QUrl::fromLocalFile(b).toString()}).type(), QDBusMessage::ReplyMessage);
+  EXPECT_EQ(Player(QStringLiteral("OpenUri"), {QUrl::fromLocalFile(b).toString()}).type(),
+            QDBusMessage::ReplyMessage);
   ASSERT_TRUE(Playing(b));
   EXPECT_EQ(form().File1->FileName(), QStringLiteral("b.wav"));  // the browser followed
 }
@@ -320,9 +352,10 @@ QString MakeVideo(const QString& folder) {
   const QString path = QDir(folder).filePath(QStringLiteral("film.avi"));
   QProcess process;
   process.start(QStringLiteral("ffmpeg"),
-                {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
-                 QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("color=c=red:s=160x120:d=2:r=10"),
-                 QStringLiteral("-c:v"), QStringLiteral("mpeg4"), path});
+                {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
+                 QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                 QStringLiteral("color=c=red:s=160x120:d=2:r=10"), QStringLiteral("-c:v"),
+                 QStringLiteral("mpeg4"), path});
   if (!process.waitForFinished(20000) || process.exitCode() != 0) return {};
   return path;
 }
@@ -396,7 +429,8 @@ TEST(DesktopBusWithoutBus, OffersNothingAndShowsNothing) {
   const QByteArray saved = qgetenv("DBUS_SESSION_BUS_ADDRESS");
   // The session bus is looked for where the variable says; a display's bus launcher is not asked.
   qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/quarveline-test-bus");
-  for (const QString& address : {QStringLiteral("unix:path=/nonexistent/quarveline-test-bus"), QString()}) {
+  for (const QString& address :
+       {QStringLiteral("unix:path=/nonexistent/quarveline-test-bus"), QString()}) {
     MpvEngine engine;
     Form1Services services;
     services.engine = &engine;

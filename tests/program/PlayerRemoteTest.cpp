@@ -20,7 +20,8 @@ class PlayerRemoteTest : public Form1Test {
   // The main window with the playlist on and three entries.
   void LoadWithPlaylist() {
     ASSERT_TRUE(media.isValid());
-    for (const char* name : {"a.wav", "b.wav", "c.wav"}) WriteFileBytes(media.filePath(QString::fromLatin1(name)), {});
+    for (const char* name : {"a.wav", "b.wav", "c.wav"})
+      WriteFileBytes(media.filePath(QString::fromLatin1(name)), {});
     LoadForm();
     ASSERT_TRUE(form->Dir1->SetPath(media.path()));
     ASSERT_TRUE(WaitUntil([&] { return form->File1->ListCount() == 3; }, 5000));
@@ -28,7 +29,9 @@ class PlayerRemoteTest : public Form1Test {
     form->Command9_Click();
     ASSERT_EQ(Module.PlaylistCount, 3);
   }
-  QString Entry(const char* name) const { return QDir(media.path()).absoluteFilePath(QString::fromLatin1(name)); }
+  QString Entry(const char* name) const {
+    return QDir(media.path()).absoluteFilePath(QString::fromLatin1(name));
+  }
 
   QTemporaryDir media;
 };
@@ -37,10 +40,14 @@ TEST_F(PlayerRemoteTest, StatusFollowsTheEngine) {
   LoadForm();
   PlayerRemote remote(*form, {});
   const std::vector<std::pair<int, RemotePlayer::Status>> cases = {
-      {MediaEngine::Undefined, RemotePlayer::Status::Stopped},  {MediaEngine::Stopped, RemotePlayer::Status::Stopped},
-      {MediaEngine::Paused, RemotePlayer::Status::Paused},      {MediaEngine::Playing, RemotePlayer::Status::Playing},
-      {MediaEngine::Buffering, RemotePlayer::Status::Playing},  {MediaEngine::MediaEnded, RemotePlayer::Status::Stopped},
-      {MediaEngine::Transitioning, RemotePlayer::Status::Playing}, {MediaEngine::Ready, RemotePlayer::Status::Stopped}};
+      {MediaEngine::Undefined, RemotePlayer::Status::Stopped},
+      {MediaEngine::Stopped, RemotePlayer::Status::Stopped},
+      {MediaEngine::Paused, RemotePlayer::Status::Paused},
+      {MediaEngine::Playing, RemotePlayer::Status::Playing},
+      {MediaEngine::Buffering, RemotePlayer::Status::Playing},
+      {MediaEngine::MediaEnded, RemotePlayer::Status::Stopped},
+      {MediaEngine::Transitioning, RemotePlayer::Status::Playing},
+      {MediaEngine::Ready, RemotePlayer::Status::Stopped}};
   for (const auto& [state, status] : cases) {
     engine.state = state;
     EXPECT_EQ(remote.PlaybackStatus(), status) << state;
@@ -54,8 +61,9 @@ TEST_F(PlayerRemoteTest, LoopIsRepeatOfTheFileOrOfTheList) {
     int repeat, playlist;
     RemotePlayer::Loop loop;
   };
-  for (const Case c : {Case{0, 0, RemotePlayer::Loop::None}, Case{0, 1, RemotePlayer::Loop::None},
-                       Case{1, 0, RemotePlayer::Loop::Track}, Case{1, 1, RemotePlayer::Loop::Playlist}}) {
+  for (const Case c :
+       {Case{0, 0, RemotePlayer::Loop::None}, Case{0, 1, RemotePlayer::Loop::None},
+        Case{1, 0, RemotePlayer::Loop::Track}, Case{1, 1, RemotePlayer::Loop::Playlist}}) {
     SetValue(form->Check1, c.repeat);
     SetValue(form->Check2, c.playlist);
     EXPECT_EQ(remote.LoopStatus(), c.loop) << c.repeat << c.playlist;

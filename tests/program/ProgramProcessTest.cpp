@@ -11,10 +11,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
-#include <memory>
-
 #include <csignal>
 #include <cstring>
+#include <memory>
 
 #include "support/TestSupport.h"
 
@@ -34,7 +33,8 @@ QStringList OpenFiles(qint64 pid) {
 
 // The process has a handler of its own for the signal (its SigCgt mask in /proc).
 bool Catches(const QProcess& p, int signal) {
-  const QList<QByteArray> lines = ReadFileBytes(QStringLiteral("/proc/%1/status").arg(p.processId())).split('\n');
+  const QList<QByteArray> lines =
+      ReadFileBytes(QStringLiteral("/proc/%1/status").arg(p.processId())).split('\n');
   for (const QByteArray& line : lines) {
     if (!line.startsWith("SigCgt:")) continue;
     bool ok = false;
@@ -64,8 +64,9 @@ bool PollUntil(const std::function<bool()>& condition, int timeoutMs) {
 // A settings file as a run with SaveSettings 1 writes it, with the lines given replaced
 // (1-based line number, text).
 QByteArray SettingsFile(const QList<std::pair<int, QByteArray>>& changed) {
-  QList<QByteArray> lines = {" 1 ", " 1 ", " 4 ", "9869050", " 1 ", " 0 ", " 0 ", " 0 ", " 0 ",
-                             " 1 ", " 13172660 ", " 1 ", " 300 ", " 0 ", " 1 ", " 0 ", " 0 ", " 1 "};
+  QList<QByteArray> lines = {" 1 ",   " 1 ", " 4 ", "9869050", " 1 ",        " 0 ",
+                             " 0 ",   " 0 ", " 0 ", " 1 ",     " 13172660 ", " 1 ",
+                             " 300 ", " 0 ", " 1 ", " 0 ",     " 0 ",        " 1 "};
   for (int i = 0; i < 160; ++i) lines.append(QByteArray());
   lines.append(" 0 ");
   for (const auto& [line, text] : changed) lines[line - 1] = text;
@@ -115,11 +116,16 @@ class ProgramProcessTest : public testing::Test {
 
   // Waits until the process has `path` open, as the engine does while it plays it.
   static bool Opens(const QProcess& p, const QString& path, int timeoutMs = kStartMs) {
-    return PollUntil([&] { return p.state() != QProcess::NotRunning && OpenFiles(p.processId()).contains(path); },
-                     timeoutMs);
+    return PollUntil(
+        [&] {
+          return p.state() != QProcess::NotRunning && OpenFiles(p.processId()).contains(path);
+        },
+        timeoutMs);
   }
 
-  QString Log(size_t player) const { return logs.filePath(QStringLiteral("player%1.log").arg(player)); }
+  QString Log(size_t player) const {
+    return logs.filePath(QStringLiteral("player%1.log").arg(player));
+  }
   std::string Logs() const {
     std::string all;
     for (size_t i = 1; i <= players.size(); ++i) all += ReadFileBytes(Log(i)).toStdString();
@@ -136,7 +142,10 @@ class ProgramProcessTest : public testing::Test {
   }
 
   bool Listening() const {
-    return !QDir(runtime.path()).entryList({QStringLiteral("quarveline-*")}, QDir::System).filter(QRegularExpression("[0-9a-f]$")).isEmpty();
+    return !QDir(runtime.path())
+                .entryList({QStringLiteral("quarveline-*")}, QDir::System)
+                .filter(QRegularExpression("[0-9a-f]$"))
+                .isEmpty();
   }
 
   QTemporaryDir runtime;  // the user's runtime folder, where the running copy listens
@@ -151,14 +160,16 @@ TEST_F(ProgramProcessTest, HelpAndVersionPrintAndExitWithoutADisplay) {
     SCOPED_TRACE(option);
     QProcess p;
     QProcessEnvironment env = Environment();
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) env.remove(QString::fromLatin1(name));
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+      env.remove(QString::fromLatin1(name));
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(QUARVELINE_EXECUTABLE), {QString::fromLatin1(option)});
     ASSERT_TRUE(p.waitForFinished(kStartMs));
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 0);
     const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
-    EXPECT_TRUE(out.contains(std::string(option) == "--version" ? "4.0.0" : "--version")) << out.toStdString();
+    EXPECT_TRUE(out.contains(std::string(option) == "--version" ? "4.0.0" : "--version"))
+        << out.toStdString();
   }
   EXPECT_FALSE(QFile::exists(SettingsPath()));  // no run, so no settings written
 }
@@ -167,8 +178,9 @@ TEST_F(ProgramProcessTest, ANamedMp3InAnotherFolderIsWhatTheEnginePlays) {
   WriteFileBytes(SettingsPath(), {});
   WriteWav(working.filePath("a_first.wav"), 2);
   const QString mp3 = music.filePath("b_tone.mp3");
-  ASSERT_EQ(QProcess::execute("ffmpeg", {"-loglevel", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=3",
-                                         "-ac", "1", "-ar", "22050", mp3}),
+  ASSERT_EQ(QProcess::execute("ffmpeg",
+                              {"-loglevel", "error", "-f", "lavfi", "-i",
+                               "sine=frequency=440:duration=3", "-ac", "1", "-ar", "22050", mp3}),
             0);
   QProcess& p = Start({mp3});
   EXPECT_TRUE(Opens(p, mp3));
@@ -178,7 +190,8 @@ TEST_F(ProgramProcessTest, ANamedMp3InAnotherFolderIsWhatTheEnginePlays) {
 
 TEST_F(ProgramProcessTest, ThreeNamedFilesPlayInTheOrderNamed) {
   WriteFileBytes(SettingsPath(), {});
-  const QStringList files = {music.filePath("c.wav"), music.filePath("a.wav"), music.filePath("b.wav")};
+  const QStringList files = {music.filePath("c.wav"), music.filePath("a.wav"),
+                             music.filePath("b.wav")};
   for (const QString& f : files) WriteWav(f, 1.0);
   QProcess& p = Start(files);
   QStringList seen;  // the files in the order the engine first opened them
@@ -199,7 +212,8 @@ TEST_F(ProgramProcessTest, ASecondStartHandsItsFileToTheFirstAndExits) {
   WriteWav(wav, 3);
   QProcess& first = Start({});
   ASSERT_TRUE(PollUntil([&] { return Listening(); }, kStartMs));
-  QProcess& second = Start({QStringLiteral("handed.wav")}, music.path());  // relative to its own folder
+  QProcess& second =
+      Start({QStringLiteral("handed.wav")}, music.path());  // relative to its own folder
   ASSERT_TRUE(second.waitForFinished(kStartMs));
   EXPECT_EQ(second.exitCode(), 0);
   EXPECT_TRUE(Opens(first, wav));
@@ -213,7 +227,10 @@ TEST_F(ProgramProcessTest, StartsAtTheSameMomentEndWithOneCopy) {
   for (int i = 0; i < 3; ++i) started.append(&Start({}));
   // The later ones hand over (nothing) and end; one goes on.
   ASSERT_TRUE(PollUntil(
-      [&] { return std::count_if(started.begin(), started.end(), [](QProcess* p) { return p->state() == QProcess::NotRunning; }) == 2; },
+      [&] {
+        return std::count_if(started.begin(), started.end(),
+                             [](QProcess* p) { return p->state() == QProcess::NotRunning; }) == 2;
+      },
       kStartMs));
   Sleep(500);
   QProcess* running = nullptr;
@@ -252,8 +269,8 @@ TEST_F(ProgramProcessTest, EndingSignalsWriteTheSettingsOfTheRun) {
   WriteWav(wav, 5);
   for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(strsignal(signal));
-    WriteFileBytes(SettingsPath(), SettingsFile({{8, " 1 "},    // AutoChangeSkin
-                                                 {10, " 0 "},   // every 5 s
+    WriteFileBytes(SettingsPath(), SettingsFile({{8, " 1 "},   // AutoChangeSkin
+                                                 {10, " 0 "},  // every 5 s
                                                  {13, " 50 "},
                                                  {14, " 60 "},  // the change is due
                                                  {17, " 2 "},
@@ -286,7 +303,8 @@ TEST_F(ProgramProcessTest, ASignalDuringTheSplashLeavesTheSettingsFileAlone) {
 
 TEST_F(ProgramProcessTest, ADamagedSettingsFileSurvivesAsItsBackup) {
   // Line 12 is no number; a skin path holds a Windows-1252 "é".
-  const QByteArray damaged = SettingsFile({{12, " x "}, {17, " 1 "}, {19, "/pics/caf\xE9.jpg"}, {99, "caf\xE9"}});
+  const QByteArray damaged =
+      SettingsFile({{12, " x "}, {17, " 1 "}, {19, "/pics/caf\xE9.jpg"}, {99, "caf\xE9"}});
   WriteFileBytes(SettingsPath(), damaged);
   QProcess& p = Start({});
   const QString backup = SettingsPath() + QStringLiteral(".bak");

@@ -131,7 +131,9 @@ TEST_F(AutoSkinChangeTest, DisplayModesDecideStretchAndPlacement) {
     QStringList calls;
   } cases[] = {
       {"None", 0, 0, {"stretch off", "hide", "colour", "load /s/0.jpg", "top left", "show"}},
-      {"unset copy counts as None", std::nullopt, 0,
+      {"unset copy counts as None",
+       std::nullopt,
+       0,
        {"stretch off", "hide", "colour", "load /s/0.jpg", "top left", "show"}},
       {"Centre", 2, 2, {"hide", "colour", "load /s/0.jpg", "centre", "show"}},
   };

@@ -95,13 +95,12 @@ TEST_F(Form2Test, StackingOrder) {
   // The blue letters lie over the opaque red ones.
   EXPECT_LT(at(f.Label5), at(f.Label6));
   // Controls with a window of their own lie above the pictures, the shapes and the labels.
-  const std::vector<QWidget*> windowless = {f.Image1, f.Image2, f.Shape1, f.Shape2, f.Shape3,
-                                            f.Shape4, f.Label1, f.Label2, f.Label3, f.Label4,
-                                            f.Label5, f.Label6};
-  const std::vector<QWidget*> windowed = {f.Drive1,   f.Dir1,     f.File1,    f.Command1,
-                                          f.Combo2,   f.Check4,   f.Command2, f.Check2,
-                                          f.Combo1,   f.Command3, f.Command5, f.List1,
-                                          f.Command4, f.Check3};
+  const std::vector<QWidget*> windowless = {f.Image1, f.Image2, f.Shape1, f.Shape2,
+                                            f.Shape3, f.Shape4, f.Label1, f.Label2,
+                                            f.Label3, f.Label4, f.Label5, f.Label6};
+  const std::vector<QWidget*> windowed = {
+      f.Drive1, f.Dir1,   f.File1,    f.Command1, f.Combo2, f.Check4,   f.Command2,
+      f.Check2, f.Combo1, f.Command3, f.Command5, f.List1,  f.Command4, f.Check3};
   for (QWidget* below : windowless)
     for (QWidget* above : windowed) EXPECT_LT(at(below), at(above));
 }
@@ -286,7 +285,8 @@ TEST_F(Form2Test, AddAllFilesAddsEveryPictureAndPreviewsEach) {
   Skin().Command5->click();
   EXPECT_TRUE(CapturedTexts().isEmpty());
   EXPECT_EQ(Module.settings.SkinCount, 2);
-  EXPECT_EQ(ListTexts(), QStringList({"a.jpg ( " + Folder() + "/ ) ", "b.bmp ( " + Folder() + "/ ) "}));
+  EXPECT_EQ(ListTexts(),
+            QStringList({"a.jpg ( " + Folder() + "/ ) ", "b.bmp ( " + Folder() + "/ ) "}));
   EXPECT_EQ(Skin().Image1->NaturalSize(), QSize(20, 10));  // the last one previewed
   EXPECT_EQ(Module.settings.SkinListColor, RGB(182, 276, 198));
 }
@@ -463,12 +463,13 @@ TEST_P(PreviewTest, GrowsIntoItsFrame) {
   EXPECT_EQ(f.Image1->Top(), 3240);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, PreviewTest,
-    testing::Values(PreviewCase{"BothWays", 0.2, 0, 0, 0, 9, 2520, 1935},
-                    PreviewCase{"Width", 0.5, 1, 0, 1935, 11, 2530, 1935},
-                    PreviewCase{"Height", 0.9, 2, 2535, 0, 9, 2535, 1935}),
-    [](const testing::TestParamInfo<PreviewCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, PreviewTest,
+                         testing::Values(PreviewCase{"BothWays", 0.2, 0, 0, 0, 9, 2520, 1935},
+                                         PreviewCase{"Width", 0.5, 1, 0, 1935, 11, 2530, 1935},
+                                         PreviewCase{"Height", 0.9, 2, 2535, 0, 9, 2535, 1935}),
+                         [](const testing::TestParamInfo<PreviewCase>& row) {
+                           return std::string(row.param.name);
+                         });
 
 TEST_F(Form2Test, WithoutAnimationThePreviewShowsAtOnceAtFullSize) {
   WritePicture("sea.jpg");
@@ -616,8 +617,8 @@ TEST_F(Form2Test, TheThumbnailFollowsItsFileOnDisk) {
   WritePicture("0.bmp", 8, 8, Qt::blue);
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-  ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(5),
-                               QFileDevice::FileModificationTime));
+  ASSERT_TRUE(
+      file.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
   file.close();
   TickSkin(12);
   EXPECT_EQ(f.Image2->Picture().pixelColor(0, 0), QColor(Qt::blue));

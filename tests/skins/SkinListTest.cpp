@@ -73,10 +73,8 @@ struct DeleteCase {
 
 TEST(SkinList, DeletingMovesTheLaterEntriesDown) {
   const DeleteCase cases[] = {
-      {"last of three", 3, 2, {0, 1}},
-      {"middle of three", 3, 1, {0, 2}},
-      {"first of three", 3, 0, {1, 2}},
-      {"the only one", 1, 0, {}},
+      {"last of three", 3, 2, {0, 1}},        {"middle of three", 3, 1, {0, 2}},
+      {"first of three", 3, 0, {1, 2}},       {"the only one", 1, 0, {}},
       {"slot 79 of a full list", 80, 79, {}},
   };
   for (const DeleteCase& c : cases) {

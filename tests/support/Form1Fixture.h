@@ -13,30 +13,35 @@
 
 #include "app/Module1.h"
 #include "mainwindow/Form1.h"
-#include "program/Program.h"
 #include "platform/BrowserLists.h"
 #include "platform/Controls.h"
 #include "platform/PictureBox.h"
 #include "platform/SymbolLabel.h"
 #include "platform/Widgets.h"
 #include "playback/MediaPlayer1.h"
+#include "program/Program.h"
 #include "support/FakeMediaEngine.h"
 #include "support/TestSupport.h"
 
 // Every control of the main window that can be shown or hidden, by its designer name; written out
 // here rather than taken from the window, so that a control missing there shows in the tests.
 inline std::vector<std::pair<std::string, QWidget*>> ControlsByName(const Form1& f) {
-  return {{"Command13", f.Command13}, {"Command18", f.Command18}, {"Command17", f.Command17},
-          {"Check5", f.Check5},       {"Command14", f.Command14}, {"Text1", f.Text1},
-          {"Check4", f.Check4},       {"Command12", f.Command12}, {"Command10", f.Command10},
-          {"Command6", f.Command6},   {"Command9", f.Command9},   {"Check3", f.Check3},
-          {"Command8", f.Command8},   {"Command7", f.Command7},   {"List1", f.List1},
-          {"Check2", f.Check2},       {"Check1", f.Check1},       {"Command5", f.Command5},
-          {"Command4", f.Command4},   {"Command3", f.Command3},   {"Command2", f.Command2},
-          {"File1", f.File1},         {"Dir1", f.Dir1},           {"Drive1", f.Drive1},
+  return {{"Command13", f.Command13}, {"Command18", f.Command18},
+          {"Command17", f.Command17}, {"Check5", f.Check5},
+          {"Command14", f.Command14}, {"Text1", f.Text1},
+          {"Check4", f.Check4},       {"Command12", f.Command12},
+          {"Command10", f.Command10}, {"Command6", f.Command6},
+          {"Command9", f.Command9},   {"Check3", f.Check3},
+          {"Command8", f.Command8},   {"Command7", f.Command7},
+          {"List1", f.List1},         {"Check2", f.Check2},
+          {"Check1", f.Check1},       {"Command5", f.Command5},
+          {"Command4", f.Command4},   {"Command3", f.Command3},
+          {"Command2", f.Command2},   {"File1", f.File1},
+          {"Dir1", f.Dir1},           {"Drive1", f.Drive1},
           {"Command1", f.Command1},   {"MediaPlayer1", f.MediaPlayer1},
-          {"Label3", f.Label3},       {"Label4", f.Label4},       {"Label2", f.Label2},
-          {"Label6", f.Label6},       {"Label1", f.Label1},       {"Label5", f.Label5},
+          {"Label3", f.Label3},       {"Label4", f.Label4},
+          {"Label2", f.Label2},       {"Label6", f.Label6},
+          {"Label1", f.Label1},       {"Label5", f.Label5},
           {"Image1", f.Image1}};
 }
 

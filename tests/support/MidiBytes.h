@@ -26,7 +26,9 @@ class MidiTrack {
     bytes_.append(groups);
     return *this;
   }
-  QByteArray chunk() const { return QByteArray("MTrk") + Big(static_cast<std::uint32_t>(bytes_.size()), 4) + bytes_; }
+  QByteArray chunk() const {
+    return QByteArray("MTrk") + Big(static_cast<std::uint32_t>(bytes_.size()), 4) + bytes_;
+  }
 
   static QByteArray Big(std::uint32_t value, int bytes) {
     QByteArray out;
@@ -39,7 +41,8 @@ class MidiTrack {
 };
 
 inline QByteArray MidiFileBytes(int format, int division, const QList<MidiTrack>& tracks) {
-  QByteArray file = QByteArray("MThd") + MidiTrack::Big(6, 4) + MidiTrack::Big(static_cast<std::uint32_t>(format), 2) +
+  QByteArray file = QByteArray("MThd") + MidiTrack::Big(6, 4) +
+                    MidiTrack::Big(static_cast<std::uint32_t>(format), 2) +
                     MidiTrack::Big(static_cast<std::uint32_t>(tracks.size()), 2) +
                     MidiTrack::Big(static_cast<std::uint32_t>(division), 2);
   for (const MidiTrack& track : tracks) file += track.chunk();
@@ -50,7 +53,8 @@ inline QByteArray MidiFileBytes(int format, int division, const QList<MidiTrack>
 inline QByteArray SimpleMidiSong(int notes) {
   MidiTrack track;
   track.event(0, {0xC0, 0});
-  for (int i = 0; i < notes; ++i) track.event(0, {0x90, 60 + i % 12, 100}).event(480, {0x80, 60 + i % 12, 0});
+  for (int i = 0; i < notes; ++i)
+    track.event(0, {0x90, 60 + i % 12, 100}).event(480, {0x80, 60 + i % 12, 0});
   track.end(0);
   return MidiFileBytes(0, 480, {track});
 }

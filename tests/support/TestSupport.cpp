@@ -1,13 +1,13 @@
 #include "support/TestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QtEndian>
-#include <gtest/gtest.h>
 #include <cmath>
-
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -75,4 +75,5 @@ void MakeSpecialFile(SpecialFile kind, const QString& path);
 
 // Writes a 16-bit mono PCM WAV of a sine tone.
 constexpr int kWavSampleRate = 22050;
-void WriteWav(const QString& path, double seconds, double frequency = 440.0, int sampleRate = kWavSampleRate);
+void WriteWav(const QString& path, double seconds, double frequency = 440.0,
+              int sampleRate = kWavSampleRate);
