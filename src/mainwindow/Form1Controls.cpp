@@ -161,10 +161,10 @@ void Form1::BuildControls(FormWidget* window) {
 
 QList<QWidget*> Form1::EveryControl() const {
   return ControlsWhere(*this, ControlTable(),
-                       [](const ControlSpec& c) { return c.kind != ControlKind::Timer; });
+                       [](const ControlDesign& c) { return c.kind != ControlKind::Timer; });
 }
 
 QList<QWidget*> Form1::PlaylistControls() const {
   return ControlsWhere(*this, ControlTable(),
-                       [](const ControlSpec& c) { return (c.groups & kPlaylistGroup) != 0; });
+                       [](const ControlDesign& c) { return (c.groups & kPlaylistGroup) != 0; });
 }

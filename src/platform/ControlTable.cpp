@@ -36,7 +36,7 @@ bool HasWindowOfItsOwn(ControlKind kind) {
   }
 }
 
-std::vector<size_t> StackingOrder(std::span<const ControlSpec> specs,
+std::vector<size_t> StackingOrder(std::span<const ControlDesign> designs,
                                   const ControlTableStyle& style) {
   enum Layer { kPictures, kWindowless, kWindowed, kLayers };
   auto layerOf = [](ControlKind kind) {
@@ -47,14 +47,14 @@ std::vector<size_t> StackingOrder(std::span<const ControlSpec> specs,
   for (int layer = kPictures; layer < kLayers; ++layer) {
     const RowOrder rowOrder = layer == kWindowed ? style.windowed : style.windowless;
     std::vector<size_t> rows;
-    for (size_t i = 0; i < specs.size(); ++i)
-      if (layerOf(specs[i].kind) == layer) rows.push_back(i);
+    for (size_t i = 0; i < designs.size(); ++i)
+      if (layerOf(designs[i].kind) == layer) rows.push_back(i);
     // Bottom first: with the first row on top, the last row is made first.
     if (rowOrder == RowOrder::FirstRowOnTop) std::reverse(rows.begin(), rows.end());
     order.insert(order.end(), rows.begin(), rows.end());
   }
-  for (size_t i = 1; i < specs.size(); ++i) {
-    if (specs[i].stack != Stack::AbovePrevious) continue;
+  for (size_t i = 1; i < designs.size(); ++i) {
+    if (designs[i].stack != Stack::AbovePrevious) continue;
     order.erase(std::find(order.begin(), order.end(), i));
     order.insert(std::find(order.begin(), order.end(), i - 1) + 1, i);
   }
@@ -63,51 +63,51 @@ std::vector<size_t> StackingOrder(std::span<const ControlSpec> specs,
 
 namespace {
 template <class T>
-T* Expect(QObject* made, const ControlSpec& spec) {
+T* Expect(QObject* made, const ControlDesign& design) {
   auto* control = dynamic_cast<T*>(made);
-  if (!control) qFatal("A control of kind %d is not what its kind makes", int(spec.kind));
+  if (!control) qFatal("A control of kind %d is not what its kind makes", int(design.kind));
   return control;
 }
 
 template <class T>
-T* MakeOr(QObject* made, QWidget* parent, const ControlSpec& spec) {
-  return made ? Expect<T>(made, spec) : new T(parent);
+T* MakeOr(QObject* made, QWidget* parent, const ControlDesign& design) {
+  return made ? Expect<T>(made, design) : new T(parent);
 }
 
 void Place(QWidget* widget, const TwipsRect& r) {
   PlaceInTwips(widget, r.left, r.top, r.width, r.height);
 }
 
-QString Caption(const ControlSpec& spec) { return QString::fromUtf8(spec.caption); }
+QString Caption(const ControlDesign& design) { return QString::fromUtf8(design.caption); }
 }  // namespace
 
-QObject* MakeControl(const ControlSpec& spec, const ControlTableStyle& style, QWidget* parent,
+QObject* MakeControl(const ControlDesign& design, const ControlTableStyle& style, QWidget* parent,
                      QObject* made) {
-  const QString caption = Caption(spec);
+  const QString caption = Caption(design);
   QWidget* widget = nullptr;
   // Whether the back colour shows: the toolkit fills the widget with it.
   bool fillsBack = false;
-  switch (spec.kind) {
+  switch (design.kind) {
     case ControlKind::Button:
     case ControlKind::ToggleBox: {
       auto* button =
-          made ? Expect<GraphicalButton>(made, spec) : new GraphicalButton(caption, parent);
-      button->setCheckable(spec.kind == ControlKind::ToggleBox);
+          made ? Expect<GraphicalButton>(made, design) : new GraphicalButton(caption, parent);
+      button->setCheckable(design.kind == ControlKind::ToggleBox);
       widget = button;
       break;
     }
     case ControlKind::StandardButton:
-      widget = MakeOr<QPushButton>(made, parent, spec);
+      widget = MakeOr<QPushButton>(made, parent, design);
       static_cast<QPushButton*>(widget)->setText(caption);
       break;
     case ControlKind::CheckBox:
       // The platform's check box: its caption wraps inside its height.
-      widget = MakeOr<CheckBox>(made, parent, spec);
+      widget = MakeOr<CheckBox>(made, parent, design);
       static_cast<QCheckBox*>(widget)->setText(caption);
       fillsBack = true;
       break;
     case ControlKind::BorderlessTextBox: {
-      auto* box = MakeOr<QLineEdit>(made, parent, spec);
+      auto* box = MakeOr<QLineEdit>(made, parent, design);
       box->setText(caption);
       box->setFrame(false);
       widget = box;
@@ -115,10 +115,10 @@ QObject* MakeControl(const ControlSpec& spec, const ControlTableStyle& style, QW
       break;
     }
     case ControlKind::ListBox:
-      widget = MakeOr<ListBox>(made, parent, spec);
+      widget = MakeOr<ListBox>(made, parent, design);
       break;
     case ControlKind::DropDownList: {
-      auto* list = MakeOr<QComboBox>(made, parent, spec);
+      auto* list = MakeOr<QComboBox>(made, parent, design);
       list->addItems(caption.split(QLatin1Char('|')));
       // Nothing chosen until the window chooses: choosing item 0 then is a change too.
       list->setCurrentIndex(-1);
@@ -126,13 +126,13 @@ QObject* MakeControl(const ControlSpec& spec, const ControlTableStyle& style, QW
       break;
     }
     case ControlKind::DriveList:
-      widget = MakeOr<DriveList>(made, parent, spec);
+      widget = MakeOr<DriveList>(made, parent, design);
       break;
     case ControlKind::FolderList:
-      widget = MakeOr<FolderList>(made, parent, spec);
+      widget = MakeOr<FolderList>(made, parent, design);
       break;
     case ControlKind::FileList: {
-      auto* list = MakeOr<FileList>(made, parent, spec);
+      auto* list = MakeOr<FileList>(made, parent, design);
       list->SetPattern(caption);
       widget = list;
       break;
@@ -140,22 +140,22 @@ QObject* MakeControl(const ControlSpec& spec, const ControlTableStyle& style, QW
     case ControlKind::Label:
     case ControlKind::TransparentLabel:
     case ControlKind::BoxedLabel: {
-      auto* label = MakeOr<Label>(made, parent, spec);
+      auto* label = MakeOr<Label>(made, parent, design);
       label->setText(caption);
       label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
       label->setWordWrap(style.labelsWrap);
-      if (spec.kind == ControlKind::BoxedLabel) label->setFrameShape(QFrame::Box);
-      fillsBack = spec.kind != ControlKind::TransparentLabel;
+      if (design.kind == ControlKind::BoxedLabel) label->setFrameShape(QFrame::Box);
+      fillsBack = design.kind != ControlKind::TransparentLabel;
       widget = label;
       break;
     }
     case ControlKind::SymbolLabel:
-      widget = MakeOr<::SymbolLabel>(made, parent, spec);
+      widget = MakeOr<::SymbolLabel>(made, parent, design);
       break;
     case ControlKind::Picture: {
-      auto* picture = MakeOr<PictureBox>(made, parent, spec);
+      auto* picture = MakeOr<PictureBox>(made, parent, design);
       // The picture box keeps its twips, so that they read back exactly.
-      picture->Move(spec.place.left, spec.place.top, spec.place.width, spec.place.height);
+      picture->Move(design.place.left, design.place.top, design.place.width, design.place.height);
       picture->SetStretch(true);
       if (!caption.isEmpty()) picture->SetPicture(QImage(caption));
       widget = picture;
@@ -163,34 +163,35 @@ QObject* MakeControl(const ControlSpec& spec, const ControlTableStyle& style, QW
     }
     case ControlKind::OutlineShape:
     case ControlKind::FilledShape: {
-      const bool filled = spec.kind == ControlKind::FilledShape;
-      widget = made ? Expect<Shape>(made, spec)
-                    : new Shape(parent, ColorFromPacked(PackedColour(spec.fore)),
-                                filled ? 1 : spec.number, filled);
+      const bool filled = design.kind == ControlKind::FilledShape;
+      widget = made ? Expect<Shape>(made, design)
+                    : new Shape(parent, ColorFromPacked(PackedColour(design.fore)),
+                                filled ? 1 : design.number, filled);
       break;
     }
     case ControlKind::Timer: {
-      auto* timer = made ? Expect<QTimer>(made, spec) : new QTimer(parent);
-      timer->setInterval(spec.number);
+      auto* timer = made ? Expect<QTimer>(made, design) : new QTimer(parent);
+      timer->setInterval(design.number);
       return timer;
     }
     case ControlKind::Other:
-      widget = Expect<QWidget>(made, spec);
+      widget = Expect<QWidget>(made, design);
       break;
   }
 
-  if (spec.name) NameUncaptionedControls({{widget, QString::fromUtf8(spec.name)}});
-  if (spec.kind != ControlKind::Picture) Place(widget, spec.place);
+  if (design.name) NameUncaptionedControls({{widget, QString::fromUtf8(design.name)}});
+  if (design.kind != ControlKind::Picture) Place(widget, design.place);
   if (fillsBack) widget->setAutoFillBackground(true);
-  if (spec.back.from != ControlColour::From::None) SetBackColor(widget, PackedColour(spec.back));
+  if (design.back.from != ControlColour::From::None)
+    SetBackColor(widget, PackedColour(design.back));
   const bool shape =
-      spec.kind == ControlKind::OutlineShape || spec.kind == ControlKind::FilledShape;
-  if (spec.fore.from != ControlColour::From::None && !shape)
-    SetForeColor(widget, PackedColour(spec.fore));
-  if (spec.font.family)
-    widget->setFont(NamedFont(QString::fromUtf8(spec.font.family), spec.font.points, spec.font.bold,
-                              spec.font.italic));
-  if (spec.start != AtStart::Shown) widget->hide();
-  if (spec.start == AtStart::HiddenDisabled) widget->setEnabled(false);
+      design.kind == ControlKind::OutlineShape || design.kind == ControlKind::FilledShape;
+  if (design.fore.from != ControlColour::From::None && !shape)
+    SetForeColor(widget, PackedColour(design.fore));
+  if (design.font.family)
+    widget->setFont(NamedFont(QString::fromUtf8(design.font.family), design.font.points,
+                              design.font.bold, design.font.italic));
+  if (design.start != AtStart::Shown) widget->hide();
+  if (design.start == AtStart::HiddenDisabled) widget->setEnabled(false);
   return widget;
 }

@@ -75,7 +75,7 @@ enum class AtStart { Shown, Hidden, HiddenDisabled };
 enum class Stack { ByRow, AbovePrevious };
 
 // Everything about a control that is not the member that holds it.
-struct ControlSpec {
+struct ControlDesign {
   ControlKind kind = ControlKind::Other;
   const char* caption = "";  // caption or content, by kind
   TwipsRect place;           // unused by timers
@@ -101,11 +101,11 @@ struct ControlTableStyle {
 
 // Makes the control of one row (made, when not null, is the control the row's own maker made)
 // and gives it the row's caption, place and look. Fails loudly on a row whose kind does not fit.
-QObject* MakeControl(const ControlSpec& spec, const ControlTableStyle& style, QWidget* parent,
+QObject* MakeControl(const ControlDesign& design, const ControlTableStyle& style, QWidget* parent,
                      QObject* made);
 bool HasWindowOfItsOwn(ControlKind kind);
 // Row indices in the order the controls are made: bottom of the stack first.
-std::vector<size_t> StackingOrder(std::span<const ControlSpec> specs,
+std::vector<size_t> StackingOrder(std::span<const ControlDesign> designs,
                                   const ControlTableStyle& style);
 
 // The member of a window that holds a row's control.
@@ -140,10 +140,10 @@ template <class Form>
 struct ControlRow {
   using Maker = QObject* (*)(Form&, QWidget* parent);
   // make: for a control of the window's own kind, or one that needs the window to be made.
-  constexpr ControlRow(ControlMember<Form> member_, ControlSpec spec_, Maker make_ = nullptr)
-      : member(member_), spec(spec_), make(make_) {}
+  constexpr ControlRow(ControlMember<Form> member_, ControlDesign design_, Maker make_ = nullptr)
+      : member(member_), design(design_), make(make_) {}
   ControlMember<Form> member;
-  ControlSpec spec;
+  ControlDesign design;
   Maker make = nullptr;
 };
 
@@ -151,25 +151,25 @@ struct ControlRow {
 template <class Form>
 void BuildControls(Form& form, std::span<const ControlRow<Form>> table,
                    const ControlTableStyle& style, QWidget* parent) {
-  std::vector<ControlSpec> specs;
-  specs.reserve(table.size());
-  for (const ControlRow<Form>& row : table) specs.push_back(row.spec);
-  for (size_t i : StackingOrder(specs, style)) {
+  std::vector<ControlDesign> designs;
+  designs.reserve(table.size());
+  for (const ControlRow<Form>& row : table) designs.push_back(row.design);
+  for (size_t i : StackingOrder(designs, style)) {
     const ControlRow<Form>& row = table[i];
     QObject* made = row.make ? row.make(form, parent) : nullptr;
-    QObject* control = MakeControl(row.spec, style, parent, made);
+    QObject* control = MakeControl(row.design, style, parent, made);
     if (!row.member.set(form, control))
       qFatal("Control table row %zu: its kind does not fit its member", i);
   }
 }
 
-// The controls of the rows that pass keep(spec), in table order.
+// The controls of the rows that pass keep(design), in table order.
 template <class Form, class Keep>
 QList<QWidget*> ControlsWhere(const Form& form, std::span<const ControlRow<Form>> table,
                               Keep keep) {
   QList<QWidget*> controls;
   for (const ControlRow<Form>& row : table)
-    if (keep(row.spec))
+    if (keep(row.design))
       if (auto* widget = qobject_cast<QWidget*>(row.member.get(form))) controls.append(widget);
   return controls;
 }
