@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 
@@ -78,7 +79,11 @@ void FormWidget::ApplyOuterSize() {
 }
 
 bool FormWidget::event(QEvent* event) {
-  if (event->type() == QEvent::Move || event->type() == QEvent::Show) NoticeFrameChange();
+  if (event->type() == QEvent::Move || event->type() == QEvent::Show) {
+    // Once Qt has taken in the new place: a resize from inside the window manager's first move
+    // sent the window to (0, 0), its title bar above the screen, in half of the first starts.
+    QTimer::singleShot(0, this, [this] { NoticeFrameChange(); });
+  }
   if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
     // Key preview: the window sees key presses before its controls.
     if (event->type() == QEvent::KeyPress && onKeyPreview &&
