@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
-#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 
@@ -79,11 +78,9 @@ void FormWidget::ApplyOuterSize() {
 }
 
 bool FormWidget::event(QEvent* event) {
-  if (event->type() == QEvent::Move || event->type() == QEvent::Show) {
-    // Once Qt has taken in the new place: a resize from inside the window manager's first move
-    // sent the window to (0, 0), its title bar above the screen, in half of the first starts.
-    QTimer::singleShot(0, this, [this] { NoticeFrameChange(); });
-  }
+  // Not on a move or a show: while the window manager frames the window, Qt's idea of its place
+  // is the frame's corner, and a resize then sent it to (0, 0), its title bar above the screen.
+  // Activation and resizes come once it is placed.
   if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
     // Key preview: the window sees key presses before its controls.
     if (event->type() == QEvent::KeyPress && onKeyPreview &&
