@@ -13,14 +13,7 @@ cd "$(dirname "$0")/.."
 PROGRAM=$(realpath "${1:-build/release/quarveline}")
 RUNS=${2:-7}
 
-extras=()
-for p in openbox xvfb xauth ffmpeg x11-utils; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || extras+=("$p")
-done
-if [ ${#extras[@]} -gt 0 ]; then
-  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${extras[@]}"
-fi
+./scripts/deps.sh bench
 [ -x "$PROGRAM" ] || { echo "no program at $PROGRAM (build the release first)"; exit 1; }
 
 WORK=$(mktemp -d)

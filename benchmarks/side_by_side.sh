@@ -19,14 +19,7 @@ IDLE_S=${IDLE_S:-60}
 PLAY_S=${PLAY_S:-30}
 WARMUP_S=${WARMUP_S:-4}
 
-extras=()
-for p in mpv openbox xvfb xauth ffmpeg; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || extras+=("$p")
-done
-if [ ${#extras[@]} -gt 0 ]; then
-  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${extras[@]}"
-fi
+./scripts/deps.sh bench
 [ -x "$PROGRAM" ] || { echo "no program at $PROGRAM (build the release first)"; exit 1; }
 
 WORK=$(mktemp -d)

@@ -23,12 +23,14 @@ PACKAGES=(
   desktop-file-utils appstream dpkg-dev
 )
 # Extra groups for the scripts that need more: "fuzz" (clang and its fuzzing runtime), "soak",
-# "deb" (debootstrap, for the minimal roots of scripts/test-fresh and scripts/test-deb).
+# "deb" (debootstrap, for the minimal roots of scripts/test-fresh and scripts/test-deb), "bench"
+# (a window manager, X tools and mpv for the benchmark scripts that run the program on a display).
 for group in "$@"; do
   case "$group" in
     fuzz) PACKAGES+=(clang-14 libclang-rt-14-dev) ;;
     soak) PACKAGES+=(xdotool procps) ;;
     deb) PACKAGES+=(debootstrap) ;;
+    bench) PACKAGES+=(openbox x11-utils mpv) ;;
     *) echo "deps.sh: unknown group $group" >&2; exit 2 ;;
   esac
 done
