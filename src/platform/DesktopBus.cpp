@@ -8,9 +8,12 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QStringList>
+#include <QThread>
 #include <QVariantMap>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/InstallLayout.h"
@@ -262,20 +265,22 @@ class ScreenSaverInhibit {
   ~ScreenSaverInhibit() {
     // The program is ending: make sure the release reaches the bus before the connection goes.
     // An inhibit still waiting for its answer is waited for first, so that its cookie is known
-    // and given back too (its answer would otherwise come to no one).
+    // and given back too (its answer would otherwise come to no one). The whole wait is bounded:
+    // a hung service would otherwise hold up the exit for D-Bus's own 25 s; the service drops
+    // what the program held once the program's connection is gone.
+    const QDeadlineTimer deadline(kExitTimeoutMs);
     for (QDBusPendingCallWatcher* pending : context_.findChildren<QDBusPendingCallWatcher*>())
-      pending->waitForFinished();
+      AnsweredBy(*pending, deadline);
     ++generation_;
     // An inhibit whose answer has not been handled yet is given back as soon as the answer is in.
-    if (!cookie_ && inhibitCall_) {
-      inhibitCall_->waitForFinished();
+    if (!cookie_ && inhibitCall_ && AnsweredBy(*inhibitCall_, deadline)) {
       const QDBusMessage reply = inhibitCall_->reply();
       if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
         cookie_ = reply.arguments().constFirst().toUInt();
     }
-    if (cookie_) bus_.call(UnInhibitMessage(*cookie_), QDBus::Block, kExitTimeoutMs);
+    if (cookie_) bus_.call(UnInhibitMessage(*cookie_), QDBus::Block, TimeLeft(deadline));
     if (!portalHandle_.isEmpty())
-      bus_.call(CloseMessage(portalHandle_), QDBus::Block, kExitTimeoutMs);
+      bus_.call(CloseMessage(portalHandle_), QDBus::Block, TimeLeft(deadline));
   }
   ScreenSaverInhibit(const ScreenSaverInhibit&) = delete;
   ScreenSaverInhibit& operator=(const ScreenSaverInhibit&) = delete;
@@ -291,7 +296,20 @@ class ScreenSaverInhibit {
   }
 
  private:
-  static constexpr int kExitTimeoutMs = 1000;
+  static constexpr int kExitTimeoutMs = 1500;
+
+  // The answer arrives on the bus's own thread; waitForFinished() has no bound of its own.
+  static bool AnsweredBy(const QDBusPendingCall& call, const QDeadlineTimer& deadline) {
+    while (!call.isFinished()) {
+      if (deadline.hasExpired()) return false;
+      QThread::msleep(2);
+    }
+    return true;
+  }
+  // A release still gets a moment to go out when the answers took the whole wait.
+  static int TimeLeft(const QDeadlineTimer& deadline) {
+    return static_cast<int>(std::max<qint64>(deadline.remainingTime(), 100));
+  }
 
   static QDBusMessage UnInhibitMessage(uint cookie) {
     QDBusMessage m = QDBusMessage::createMethodCall(kScreenSaver, kScreenSaverPath, kScreenSaver,

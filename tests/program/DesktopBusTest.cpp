@@ -5,11 +5,13 @@
 #include <QCheckBox>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusContext>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusPendingCall>
 #include <QDBusVariant>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMutex>
 #include <QProcess>
@@ -313,11 +315,20 @@ TEST_F(DesktopBusTest, QuitClosesTheMainWindowAsTheUserWould) {
 // ---- the screensaver ----
 
 // Records the inhibits taken and given back. It answers on a thread of its own, so that the
-// player's last release at exit, which waits for its answer, is answered.
-class FakeScreenSaver : public QObject {
+// player's last release at exit, which waits for its answer, is answered; or, hung, it takes the
+// calls and never answers.
+class FakeScreenSaver : public QObject, protected QDBusContext {
   Q_OBJECT
   Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
  public:
+  void Hang() {
+    QMutexLocker lock(&mutex_);
+    hung_ = true;
+  }
+  int Asked() const {
+    QMutexLocker lock(&mutex_);
+    return asked_;
+  }
   int Held() const {
     QMutexLocker lock(&mutex_);
     return static_cast<int>(held_.size());
@@ -330,6 +341,11 @@ class FakeScreenSaver : public QObject {
  public slots:
   uint Inhibit(const QString& application, const QString&) {
     QMutexLocker lock(&mutex_);
+    ++asked_;
+    if (hung_) {
+      setDelayedReply(true);
+      return 0;
+    }
     if (application.isEmpty()) return 0;
     ++taken_;
     held_.append(++cookie_);
@@ -345,6 +361,8 @@ class FakeScreenSaver : public QObject {
   QList<uint> held_;
   uint cookie_ = 0;
   int taken_ = 0;
+  int asked_ = 0;
+  bool hung_ = false;
 };
 
 // A two-second video made by ffmpeg (a test dependency).
@@ -418,6 +436,21 @@ TEST_F(ScreenSaverTest, AVideoKeepsTheScreenOnUntilPausedEndedOrTheProgramEnds) 
   program.reset();
   EXPECT_TRUE(WaitUntil([&] { return saver.Held() == 0; }, kTimeoutMs));
   EXPECT_EQ(saver.Taken(), 3);
+}
+
+TEST_F(ScreenSaverTest, AHungScreensaverDoesNotHoldUpTheExit) {
+  saver.Hang();
+  ASSERT_FALSE(MakeVideo(media.path()).isEmpty()) << "ffmpeg could not make the test video";
+  StartProgram(1);
+  form().File1->SetListIndex(0);
+  form().Command1_Click();
+  ASSERT_TRUE(WaitUntil([&] { return saver.Asked() == 1; }, kTimeoutMs));
+
+  // The inhibit is never answered; D-Bus itself would wait 25 s for it.
+  QElapsedTimer exit;
+  exit.start();
+  program.reset();
+  EXPECT_LT(exit.elapsed(), 10000);
 }
 
 // ---- no bus ----
