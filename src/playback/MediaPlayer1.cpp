@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 #include <cmath>
 
 #include "platform/Accessibility.h"
@@ -20,14 +21,24 @@
 namespace {
 constexpr int kPollMs = 250;
 
-// Shows the engine's last frame. The frame is rendered at this widget's size, so painting is a
-// copy; while the widget is not on screen it asks for no frames at all.
+// Shows the engine's video. A picture from the engine is rendered at this widget's size, so
+// painting is a copy; while the widget is not on screen it asks for no frames at all. An engine
+// that draws with the graphics processor draws into a window of its own, embedded here, and
+// nothing is painted but the black behind it.
 class VideoView final : public QWidget {
  public:
   VideoView(VideoFrameSource* output, QWidget* parent) : QWidget(parent), output_(output) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    if (output_)
+    if (!output_) return;
+    if (QWindow* window = output_->createWindow()) {
+      drawn_ = QWidget::createWindowContainer(window, this);
+      // Drops on the picture are the window's, as anywhere else on it.
+      drawn_->setAcceptDrops(false);
+      drawn_->setFocusPolicy(Qt::NoFocus);
+      connect(output_, &VideoFrameSource::frameChanged, this, [] { TraceStartup("frame"); });
+    } else {
       connect(output_, &VideoFrameSource::frameChanged, this, qOverload<>(&QWidget::update));
+    }
   }
   ~VideoView() override {
     if (output_) output_->removeView(this);
@@ -37,14 +48,17 @@ class VideoView final : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
-    if (!output_) return;
+    if (!output_ || drawn_) return;
     const QImage frame = output_->frame();
     if (frame.isNull()) return;
     // A frame from before a resize is stretched until the next one comes at the new size.
     painter.drawImage(rect(), frame);
     TraceStartup("frame");
   }
-  void resizeEvent(QResizeEvent*) override { tellSize(); }
+  void resizeEvent(QResizeEvent*) override {
+    if (drawn_) drawn_->setGeometry(rect());
+    tellSize();
+  }
   void showEvent(QShowEvent*) override { tellSize(); }
   void hideEvent(QHideEvent*) override {
     if (output_) output_->removeView(this);
@@ -52,7 +66,7 @@ class VideoView final : public QWidget {
 
  private:
   void tellSize() {
-    if (!output_) return;
+    if (!output_ || drawn_) return;
     if (isVisible())
       output_->setViewSize(this, size() * devicePixelRatioF());
     else
@@ -60,6 +74,7 @@ class VideoView final : public QWidget {
   }
 
   QPointer<VideoFrameSource> output_;
+  QWidget* drawn_ = nullptr;  // the container of the engine's window
 };
 
 // The engine's own control draws its transport in fixed colours of its own, whatever the window

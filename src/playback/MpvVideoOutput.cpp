@@ -3,8 +3,8 @@
 #include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
-#include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
+#include <QWindow>
 #include <cstdlib>
 #include <mpv/render_gl.h>
 
@@ -15,11 +15,9 @@ constexpr qsizetype kRowAlignment = 64;
 QByteArray ForcedPath() { return qgetenv("QUARVELINE_VIDEO").trimmed().toLower(); }
 
 bool WantsOpenGL() {
-  const QByteArray forced = ForcedPath();
-  if (forced == "sw") return false;
+  if (ForcedPath() == "sw") return false;
   if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
-  if (forced == "gl") return true;
-  // Platforms that draw into memory have no display to hand OpenGL to.
+  // Platforms that draw into memory have no display to hand OpenGL to, nor windows to draw in.
   const QString platform = QGuiApplication::platformName();
   return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal") &&
          platform != QLatin1String("vnc") && platform != QLatin1String("linuxfb");
@@ -29,7 +27,37 @@ void* GetProcAddress(void*, const char* name) {
   QOpenGLContext* context = QOpenGLContext::currentContext();
   return context ? reinterpret_cast<void*>(context->getProcAddress(name)) : nullptr;
 }
+
+// One format for the context and every window it draws into, so that each window fits it. A swap
+// does not wait for the screen's refresh: it runs on the user-interface thread.
+QSurfaceFormat DrawingFormat() {
+  QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+  format.setSwapInterval(0);
+  return format;
+}
 }  // namespace
+
+// A window that only shows the video: clicks, drops and keys go to the widgets around it, as they
+// do where the picture is painted.
+class VideoWindow final : public QWindow {
+ public:
+  explicit VideoWindow(MpvVideoOutput* output) : output_(output) {
+    setSurfaceType(QSurface::OpenGLSurface);
+    setFormat(DrawingFormat());
+    setFlags(flags() | Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus);
+  }
+
+ protected:
+  void exposeEvent(QExposeEvent*) override { redraw(); }
+  void resizeEvent(QResizeEvent*) override { redraw(); }
+
+ private:
+  void redraw() {
+    if (output_) output_->redrawWindowsSoon();
+  }
+
+  QPointer<MpvVideoOutput> output_;
+};
 
 bool IsSoftwareRenderer(const QByteArray& glRenderer) {
   const QByteArray name = glRenderer.toLower();
@@ -49,16 +77,15 @@ MpvVideoOutput::~MpvVideoOutput() {
   mpv_render_context_set_update_callback(render_, nullptr, nullptr);
   if (path_ == Path::OpenGL) context_->makeCurrent(surface_.get());
   mpv_render_context_free(render_);
-  if (path_ == Path::OpenGL) {
-    fbo_.reset();
-    context_->doneCurrent();
-  }
+  if (path_ == Path::OpenGL) context_->doneCurrent();
 }
 
 bool MpvVideoOutput::createOpenGL(mpv_handle* mpv, bool evenInSoftware) {
   surface_ = std::make_unique<QOffscreenSurface>();
+  surface_->setFormat(DrawingFormat());
   surface_->create();
   context_ = std::make_unique<QOpenGLContext>();
+  context_->setFormat(DrawingFormat());
   if (!surface_->isValid() || !context_->create() || !context_->makeCurrent(surface_.get())) {
     context_.reset();
     surface_.reset();
@@ -116,7 +143,12 @@ void MpvVideoOutput::processUpdate() {
   if (!render_) return;
   if (path_ == Path::OpenGL && !context_->makeCurrent(surface_.get())) return;
   const uint64_t flags = mpv_render_context_update(render_);
-  if (flags & MPV_RENDER_UPDATE_FRAME) render();
+  if (flags & MPV_RENDER_UPDATE_FRAME) {
+    if (path_ == Path::OpenGL)
+      drawWindows(true);
+    else
+      render();
+  }
   if (path_ == Path::OpenGL) context_->doneCurrent();
 }
 
@@ -127,6 +159,7 @@ QSize MpvVideoOutput::targetSize() const {
 }
 
 void MpvVideoOutput::setViewSize(const QObject* view, QSize pixels) {
+  if (path_ == Path::OpenGL) return;  // its windows tell their own sizes
   const QSize before = targetSize();
   if (pixels.isEmpty())
     views_.remove(view);
@@ -134,17 +167,81 @@ void MpvVideoOutput::setViewSize(const QObject* view, QSize pixels) {
     views_.insert(view, pixels);
   const QSize after = targetSize();
   // A shown frame is drawn again at the new size; libmpv redraws its last frame when asked.
-  if (after != before && !after.isEmpty() && !frame_.isNull() && render_) {
-    if (path_ == Path::OpenGL && !context_->makeCurrent(surface_.get())) return;
-    render();
-    if (path_ == Path::OpenGL) context_->doneCurrent();
-  }
+  if (after != before && !after.isEmpty() && !frame_.isNull() && render_) render();
 }
 
 void MpvVideoOutput::setItemActive(bool active) {
   itemActive_ = active;
-  if (active || frame_.isNull()) return;
+  if (active) return;
+  if (path_ == Path::OpenGL) {
+    redrawWindowsSoon();  // dark until the next item's first frame
+    return;
+  }
+  if (frame_.isNull()) return;
   frame_ = QImage();
+  emit frameChanged();
+}
+
+QWindow* MpvVideoOutput::createWindow() {
+  if (path_ != Path::OpenGL) return nullptr;
+  windows_.removeAll(nullptr);
+  auto* window = new VideoWindow(this);
+  windows_.append(window);
+  return window;
+}
+
+QList<QWindow*> MpvVideoOutput::exposedWindows() const {
+  QList<QWindow*> shown;
+  for (const QPointer<QWindow>& window : windows_)
+    if (window && window->handle() && window->isExposed() && !window->size().isEmpty())
+      shown.append(window);
+  return shown;
+}
+
+void MpvVideoOutput::redrawWindowsSoon() {
+  if (redrawQueued_) return;
+  redrawQueued_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        redrawQueued_ = false;
+        if (!render_ || path_ != Path::OpenGL) return;
+        drawWindows(false);
+        context_->doneCurrent();
+      },
+      Qt::QueuedConnection);
+}
+
+void MpvVideoOutput::drawWindows(bool newFrame) {
+  const QList<QWindow*> shown = exposedWindows();
+  if (newFrame && (shown.isEmpty() || !itemActive_)) {
+    skipFrame();
+    if (shown.isEmpty()) return;
+  }
+  for (QWindow* window : shown) {
+    if (!context_->makeCurrent(window)) continue;
+    if (itemActive_) {
+      const QSize size = window->size() * window->devicePixelRatio();
+      mpv_opengl_fbo target{static_cast<int>(context_->defaultFramebufferObject()), size.width(),
+                            size.height(), 0};
+      int flip = 1;  // a window's framebuffer has its first row at the bottom
+      int block = 0;
+      mpv_render_param params[] = {
+          {MPV_RENDER_PARAM_OPENGL_FBO, &target},
+          {MPV_RENDER_PARAM_FLIP_Y, &flip},
+          {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
+          {MPV_RENDER_PARAM_INVALID, nullptr},
+      };
+      mpv_render_context_render(render_, params);
+    } else {
+      QOpenGLFunctions* gl = context_->functions();
+      gl->glClearColor(0, 0, 0, 1);
+      gl->glClear(GL_COLOR_BUFFER_BIT);
+    }
+    context_->swapBuffers(window);
+  }
+  if (!itemActive_ || shown.isEmpty()) return;
+  mpv_render_context_report_swap(render_);
   emit frameChanged();
 }
 
@@ -154,10 +251,7 @@ void MpvVideoOutput::render() {
     skipFrame();
     return;
   }
-  if (path_ == Path::OpenGL)
-    renderOpenGL(size);
-  else
-    renderSoftware(size);
+  renderSoftware(size);
   emit frameChanged();
 }
 
@@ -199,19 +293,4 @@ void MpvVideoOutput::renderSoftware(QSize size) {
       {MPV_RENDER_PARAM_INVALID, nullptr},
   };
   mpv_render_context_render(render_, params);
-}
-
-void MpvVideoOutput::renderOpenGL(QSize size) {
-  if (!fbo_ || fbo_->size() != size) fbo_ = std::make_unique<QOpenGLFramebufferObject>(size);
-  mpv_opengl_fbo target{static_cast<int>(fbo_->handle()), size.width(), size.height(), 0};
-  int flip = 0;  // read back top row first, as QImage stores it
-  int block = 0;
-  mpv_render_param params[] = {
-      {MPV_RENDER_PARAM_OPENGL_FBO, &target},
-      {MPV_RENDER_PARAM_FLIP_Y, &flip},
-      {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
-      {MPV_RENDER_PARAM_INVALID, nullptr},
-  };
-  mpv_render_context_render(render_, params);
-  frame_ = fbo_->toImage(false);
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <QHash>
 #include <QImage>
+#include <QList>
+#include <QPointer>
 #include <QSize>
 #include <atomic>
 #include <memory>
@@ -11,13 +13,15 @@
 
 class QOffscreenSurface;
 class QOpenGLContext;
-class QOpenGLFramebufferObject;
+class QWindow;
 
 // libmpv's render context and the last video frame, rendered at the size of the views that show
 // it. It belongs to the engine, not to a widget: libmpv can open video only while a render
 // context exists, so it is made before anything is loaded and lives as long as the engine, while
 // player widgets come and go. Frames arrive on the user-interface thread; while no view shows
-// them they are taken without drawing, so libmpv never waits for a hidden player.
+// them they are taken without drawing, so libmpv never waits for a hidden player. On the OpenGL
+// path the engine's one context draws each frame straight into the windows of the views and
+// nothing is read back; the software path draws into a picture that the views paint.
 // True for the renderer names of OpenGL drawn by the processor (Mesa's llvmpipe, softpipe and
 // swrast): there the software path costs less and needs no compiler in memory.
 bool IsSoftwareRenderer(const QByteArray& glRenderer);
@@ -28,16 +32,18 @@ class MpvVideoOutput : public VideoFrameSource {
   enum class Path { None, Software, OpenGL };
 
   // Picks the path: QUARVELINE_VIDEO=sw or gl forces one (gl falls back to software where no
-  // OpenGL context can be made); otherwise OpenGL where the platform offers it and a graphics
-  // processor draws it.
+  // OpenGL context can be made or the platform has no display); otherwise OpenGL where the
+  // platform offers it and a graphics processor draws it.
   MpvVideoOutput(mpv_handle* mpv, QObject* parent = nullptr);
   ~MpvVideoOutput() override;  // frees the render context; the core must still exist
 
   Path path() const { return path_; }
 
   void setViewSize(const QObject* view, QSize pixels) override;
-  // No video, or no item: a null image.
+  // No video, or no item, or the OpenGL path: a null image.
   QImage frame() const override { return frame_; }
+  // On the OpenGL path a window that shows the video while it is exposed; null otherwise.
+  QWindow* createWindow() override;
   // Between items the frame is dropped, and what libmpv still sends while it closes the video is
   // taken without drawing.
   void setItemActive(bool active);
@@ -49,9 +55,12 @@ class MpvVideoOutput : public VideoFrameSource {
   void processUpdate();
   void render();
   void renderSoftware(QSize size);
-  void renderOpenGL(QSize size);
   void skipFrame();
   QSize targetSize() const;
+  QList<QWindow*> exposedWindows() const;
+  void drawWindows(bool newFrame);
+  void redrawWindowsSoon();
+  friend class VideoWindow;
 
   Path path_ = Path::None;
   mpv_render_context* render_ = nullptr;
@@ -61,5 +70,6 @@ class MpvVideoOutput : public VideoFrameSource {
   bool itemActive_ = false;
   std::unique_ptr<QOffscreenSurface> surface_;
   std::unique_ptr<QOpenGLContext> context_;
-  std::unique_ptr<QOpenGLFramebufferObject> fbo_;
+  QList<QPointer<QWindow>> windows_;
+  bool redrawQueued_ = false;
 };

@@ -6,6 +6,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QProcess>
+#include <QScreen>
 #include <QSlider>
 #include <QStandardPaths>
 #include <QTimer>
@@ -221,8 +222,17 @@ QString MakeVideo() {
 bool IsRed(QRgb c) { return qRed(c) > 160 && qGreen(c) < 90 && qBlue(c) < 90; }
 bool IsBlue(QRgb c) { return qBlue(c) > 160 && qRed(c) < 90 && qGreen(c) < 90; }
 
-// Plays the video in a shown player and checks what a software grab of the widget shows.
-void ExpectVideoInsideTheWidget(MpvVideoOutput::Path expectedPath) {
+// What the player shows: on the OpenGL path the picture is in a window of the engine's, so only
+// the screen has it; the software path paints it into the widget.
+QImage Shot(MediaPlayer1& player, MpvVideoOutput::Path path) {
+  if (path == MpvVideoOutput::Path::OpenGL)
+    return player.screen()->grabWindow(player.winId()).toImage();
+  return player.grab().toImage();
+}
+
+// Plays the video in a player and checks what the player shows; the player shows before the video
+// starts, or only once it plays.
+void ExpectVideoInsideTheWidget(MpvVideoOutput::Path expectedPath, bool showFirst) {
   const QString video = MakeVideo();
   ASSERT_FALSE(video.isEmpty())
       << "ffmpeg (installed by scripts/deps.sh) could not make the test video";
@@ -232,10 +242,14 @@ void ExpectVideoInsideTheWidget(MpvVideoOutput::Path expectedPath) {
     GTEST_SKIP() << "this render path is not available here";
   MediaPlayer1 player(&engine, nullptr);
   player.resize(233, 337);
-  player.show();
+  if (showFirst) player.show();
   engine.setEnabled(true);
   engine.setURL(video);
   ASSERT_TRUE(WaitUntil([&] { return engine.playState() == MediaEngine::Playing; }, 6000));
+  if (!showFirst) {
+    ASSERT_TRUE(WaitUntil([&] { return engine.currentPosition() > 0.3; }, 6000));
+    player.show();
+  }
 
   QWidget* area = player.VideoArea();
   QImage shot;
@@ -245,19 +259,27 @@ void ExpectVideoInsideTheWidget(MpvVideoOutput::Path expectedPath) {
   // The picture is letterboxed into the area: look above and below its middle.
   ASSERT_TRUE(WaitUntil(
       [&] {
-        shot = player.grab().toImage().copy(area->geometry());
-        return IsRed(at(0.5, 0.4)) && IsBlue(at(0.5, 0.6));
+        shot = Shot(player, expectedPath).copy(area->geometry());
+        return !shot.isNull() && IsRed(at(0.5, 0.4)) && IsBlue(at(0.5, 0.6));
       },
       6000))
       << std::hex << at(0.5, 0.4) << " " << at(0.5, 0.6);
-  EXPECT_EQ(engine.videoOutput()->frame().size(), area->size() * area->devicePixelRatioF());
   EXPECT_EQ(QColor(at(0.02, 0.02)), QColor(Qt::black));  // the bars around the picture
+  if (expectedPath == MpvVideoOutput::Path::OpenGL)
+    EXPECT_TRUE(engine.videoOutput()->frame().isNull());  // nothing is read back
+  else
+    EXPECT_EQ(engine.videoOutput()->frame().size(), area->size() * area->devicePixelRatioF());
 
   // When the item ends the area is dark again.
   ASSERT_TRUE(WaitUntil([&] { return engine.playState() == MediaEngine::Stopped; }, 6000));
-  ASSERT_TRUE(WaitUntil([&] { return engine.videoOutput()->frame().isNull(); }, 2000));
-  shot = player.grab().toImage().copy(area->geometry());
-  EXPECT_EQ(QColor(at(0.5, 0.4)), QColor(Qt::black));
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        shot = Shot(player, expectedPath).copy(area->geometry());
+        return QColor(at(0.5, 0.4)) == QColor(Qt::black);
+      },
+      2000))
+      << std::hex << at(0.5, 0.4);
+  EXPECT_TRUE(engine.videoOutput()->frame().isNull());
 }
 }  // namespace
 
@@ -270,13 +292,23 @@ struct ForcedVideoPath {
 
 TEST(MediaPlayer1, ShowsVideoThroughTheSoftwareRenderer) {
   ForcedVideoPath forced("sw");
-  ExpectVideoInsideTheWidget(MpvVideoOutput::Path::Software);
+  ExpectVideoInsideTheWidget(MpvVideoOutput::Path::Software, true);
 }
 
-// Runs where an OpenGL context can be made (e.g. under xvfb with QT_QPA_PLATFORM=xcb).
+TEST(MediaPlayer1, ShowsVideoStartedBeforeThePlayerShowedThroughTheSoftwareRenderer) {
+  ForcedVideoPath forced("sw");
+  ExpectVideoInsideTheWidget(MpvVideoOutput::Path::Software, false);
+}
+
+// These run where an OpenGL context can be made on a display (tests/support/xvfb-run.sh).
 TEST(MediaPlayer1, ShowsVideoThroughOpenGLWhereAvailable) {
   ForcedVideoPath forced("gl");
-  ExpectVideoInsideTheWidget(MpvVideoOutput::Path::OpenGL);
+  ExpectVideoInsideTheWidget(MpvVideoOutput::Path::OpenGL, true);
+}
+
+TEST(MediaPlayer1, ShowsVideoStartedBeforeThePlayerShowedThroughOpenGLWhereAvailable) {
+  ForcedVideoPath forced("gl");
+  ExpectVideoInsideTheWidget(MpvVideoOutput::Path::OpenGL, false);
 }
 
 TEST(MediaPlayer1, VideoPlaysOnWhileNoPlayerShowsIt) {
