@@ -6,12 +6,14 @@
 #include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <optional>
 #include <sys/stat.h>
 
 #include "platform/Controls.h"
@@ -58,6 +60,7 @@ FileStamp StampOf(const QString& path) {
 struct KeptPicture {
   FileStamp file;
   QImage image;
+  QRect part;  // of the picture, in its own pixels; all of it unless decoded at its own scale
 };
 
 // Most recent first; only the user-interface thread touches it.
@@ -66,29 +69,42 @@ std::deque<KeptPicture>& KeptPictures() {
   return kept;
 }
 
-// A kept picture of the file at least `wanted` in both directions (or the full picture).
-QImage FindKept(const FileStamp& file, QSize wanted, QSize natural) {
-  auto& kept = KeptPictures();
-  for (auto it = kept.begin(); it != kept.end(); ++it) {
-    if (!(it->file == file)) continue;
-    const QSize size = it->image.size();
-    if (size == natural ||
-        (size.width() + 1 >= wanted.width() && size.height() + 1 >= wanted.height())) {
-      KeptPicture hit = *it;
-      kept.erase(it);
-      kept.push_front(hit);
-      return hit.image;
-    }
-  }
-  return {};
+// Whether `image`, holding `part` of a picture of `natural` size, serves `need`.
+bool Serves(const QImage& image, QRect part, QSize natural, const PictureNeed& need) {
+  if (image.isNull()) return false;
+  if (!need.part.isNull()) return image.size() == part.size() && part.contains(need.part);
+  if (part != QRect(QPoint(0, 0), natural)) return false;
+  const QSize size = image.size();
+  return size == natural ||
+         (size.width() + 1 >= need.size.width() && size.height() + 1 >= need.size.height());
 }
 
-void Keep(const FileStamp& file, const QImage& image) {
+// A kept picture of the file that serves `need`.
+std::optional<KeptPicture> FindKept(const FileStamp& file, QSize natural,
+                                   const PictureNeed& need) {
+  auto& kept = KeptPictures();
+  for (auto it = kept.begin(); it != kept.end(); ++it) {
+    if (!(it->file == file) || !Serves(it->image, it->part, natural, need)) continue;
+    KeptPicture hit = *it;
+    kept.erase(it);
+    kept.push_front(hit);
+    return hit;
+  }
+  return std::nullopt;
+}
+
+void Keep(const FileStamp& file, const QImage& image, QRect part) {
   if (file.bytes < 0 || image.isNull()) return;
   auto& kept = KeptPictures();
-  // A finer decode of the same file replaces the coarser one.
-  std::erase_if(kept, [&](const KeptPicture& k) { return k.file == file; });
-  kept.push_front({file, image});
+  // A finer or larger decode of the same file replaces what it covers.
+  const bool ownScale = image.size() == part.size();
+  std::erase_if(kept, [&](const KeptPicture& k) {
+    if (!(k.file == file)) return false;
+    if (ownScale) return part.contains(k.part);
+    return k.part == part && k.image.width() <= image.width() &&
+           k.image.height() <= image.height();
+  });
+  kept.push_front({file, image, part});
   while (kept.size() > kMostKeptPictures) kept.pop_back();
 }
 
@@ -122,10 +138,18 @@ QSize Scaled(QSize natural, double scale) {
                std::max(1, int(std::ceil(natural.height() * scale))));
 }
 
-QImage Decode(const QString& path, QSize natural, QSize size) {
+// The whole picture at `size`, or the part `need.decodePart` of it at its own scale.
+QImage Decode(const QString& path, QSize natural, const PictureNeed& need) {
   QImageReader reader(path);
-  if (size.isValid() && size != natural) reader.setScaledSize(size);
+  if (!need.part.isNull())
+    reader.setClipRect(need.decodePart);
+  else if (need.size.isValid() && need.size != natural)
+    reader.setScaledSize(need.size);
   return reader.read();
+}
+
+QRect PartDecoded(QSize natural, const PictureNeed& need) {
+  return need.part.isNull() ? QRect(QPoint(0, 0), natural) : need.decodePart;
 }
 }  // namespace
 
@@ -154,58 +178,98 @@ bool PictureBox::LoadPicture(const QString& path) {
   if (path.isEmpty() || !IsRegularFile(path)) return false;
   QImageReader reader(path);
   const QSize natural = reader.size();
-  QImage image;
-  QSize decodedAt = natural;
-  const FileStamp file = StampOf(path);
-  if (natural.isValid() && !natural.isEmpty()) {
-    if (TooLargeToAllocate(natural)) return false;
+  if (!natural.isValid() || natural.isEmpty()) {
+    // A format that tells its size only by decoding.
+    const QImage image = reader.read();
+    if (image.isNull()) return false;
+    Take(image, image.size(), QRect(QPoint(0, 0), image.size()), QString());
+    return true;
+  }
+  if (TooLargeToAllocate(natural)) return false;
+
+  const QSize shown = stretch_ ? size() * devicePixelRatioF() : natural * devicePixelRatioF();
+  PictureNeed need = NeedFor(natural, shown, InView(stretch_ ? size() : natural));
+  if (need.part.isNull()) {
     // Decode no finer than the screen, and no finer than the box shows it now; a later, larger
     // box gets the finer picture from the background.
     const QSize bound = DecodeBound();
-    double scale = std::min(
-        {1.0, double(bound.width()) / natural.width(), double(bound.height()) / natural.height()});
-    const QSize shown = DrawnSize();
-    if (stretch_ && !shown.isEmpty()) scale = std::min(scale, CoveringScale(natural, shown));
-    decodedAt = Scaled(natural, scale);
-    image = FindKept(file, decodedAt, natural);
-    if (image.isNull() && qint64(natural.width()) * natural.height() > BackgroundDecodePixels()) {
-      if (!reader.canRead()) return false;
-      // The previous picture stays drawn until this one is decoded.
-      ++generation_;
-      decodingFiner_ = false;
-      pending_ = true;
-      natural_ = natural;
-      path_ = path;
-      scaled_ = QPixmap();
-      if (!stretch_) TakeNaturalSize();
-      DecodeInBackground(decodedAt);
-      return true;
-    }
-    if (image.isNull()) {
-      image = Decode(path, natural, decodedAt);
-      Keep(file, image);
-    }
-  } else {
-    image = reader.read();  // a format that tells its size only by decoding
+    const double scale = std::min(
+        {1.0, double(bound.width()) / natural.width(), double(bound.height()) / natural.height(),
+         stretch_ && !shown.isEmpty() ? CoveringScale(natural, shown) : 1.0});
+    need.size = Scaled(natural, scale);
   }
+  const FileStamp file = StampOf(path);
+  if (const auto kept = FindKept(file, natural, need)) {
+    Take(kept->image, natural, kept->part, path);
+    return true;
+  }
+  // A part is decoded in whole rows, down to its last one.
+  const qint64 decodedPixels =
+      qint64(natural.width()) *
+      (need.part.isNull() ? natural.height() : need.decodePart.bottom() + 1);
+  if (decodedPixels > BackgroundDecodePixels()) {
+    if (!reader.canRead()) return false;
+    // The previous picture stays drawn until this one is decoded.
+    ++generation_;
+    decodingFiner_ = false;
+    pending_ = true;
+    natural_ = natural;
+    part_ = QRect(QPoint(0, 0), natural);
+    path_ = path;
+    scaled_ = QPixmap();
+    if (!stretch_) TakeNaturalSize();
+    DecodeInBackground(need);
+    return true;
+  }
+  const QImage image = Decode(path, natural, need);
   if (image.isNull()) return false;
+  const QRect part = PartDecoded(natural, need);
+  Keep(file, image, part);
+  Take(image, natural, part, path);
+  return true;
+}
 
+void PictureBox::Take(const QImage& image, QSize natural, QRect part, const QString& path) {
   ++generation_;
   decodingFiner_ = false;
   pending_ = false;
   image_ = image;
-  natural_ = natural.isValid() && !natural.isEmpty() ? natural : image.size();
-  path_ = image_.size() == natural_ ? QString() : path;
+  natural_ = natural;
+  part_ = part;
+  path_ = ShowsAll() ? QString() : path;
   scaled_ = QPixmap();
   if (!stretch_) TakeNaturalSize();
   update();
-  return true;
 }
 
-void PictureBox::DecodeInBackground(QSize size) {
+bool PictureBox::ShowsAll() const {
+  return image_.size() == natural_ && part_ == QRect(QPoint(0, 0), natural_);
+}
+
+QRect PictureBox::InView(QSize boxSize) const {
+  const QRect box(QPoint(0, 0), boxSize);
+  const QWidget* parent = parentWidget();
+  return parent ? box & QRect(-pos(), parent->size()) : box;
+}
+
+PictureNeed PictureBox::NeedFor(QSize natural, QSize drawn, QRect inView) const {
+  PictureNeed need;
+  need.size = Scaled(natural, CoveringScale(natural, drawn));
+  // Drawn at its own scale the picture is only seen where the window is; a screen's worth from
+  // there on is decoded, so that the window may grow without another decode.
+  const QRect all(QPoint(0, 0), natural);
+  if (drawn != natural || inView.isEmpty() || inView.contains(all)) return need;
+  need.part = inView & all;
+  need.decodePart =
+      QRect(need.part.topLeft(), need.part.size().expandedTo(DecodeBound())) & all;
+  return need;
+}
+
+void PictureBox::DecodeInBackground(const PictureNeed& need) {
   const quint64 generation = generation_;
+  const QRect part = PartDecoded(natural_, need);
   auto* watcher = new QFutureWatcher<QImage>(this);
-  connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
+  connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation, part] {
     const QImage decoded = watcher->result();
     watcher->deleteLater();
     if (generation != generation_) return;  // another picture came meanwhile
@@ -215,30 +279,23 @@ void PictureBox::DecodeInBackground(QSize size) {
       path_.clear();  // the file went away or broke: keep what is shown and stop asking
       return;
     }
-    TakeDecoded(decoded);
+    TakeDecoded(decoded, part);
   });
   watcher->setFuture(QtConcurrent::run(
-      [path = path_, natural = natural_, size] { return Decode(path, natural, size); }));
+      [path = path_, natural = natural_, need] { return Decode(path, natural, need); }));
 }
 
-void PictureBox::TakeDecoded(const QImage& image) {
-  Keep(StampOf(path_), image);
+void PictureBox::TakeDecoded(const QImage& image, QRect part) {
+  Keep(StampOf(path_), image, part);
   image_ = image;
-  if (image_.size() == natural_) path_.clear();
+  part_ = part;
+  if (ShowsAll()) path_.clear();
   scaled_ = QPixmap();
   update();
 }
 
 void PictureBox::SetPicture(const QImage& image) {
-  ++generation_;
-  decodingFiner_ = false;
-  pending_ = false;
-  image_ = image;
-  natural_ = image.size();
-  path_.clear();
-  scaled_ = QPixmap();
-  if (!stretch_) TakeNaturalSize();
-  update();
+  Take(image, image.size(), QRect(QPoint(0, 0), image.size()), QString());
 }
 
 void PictureBox::ClearPicture() {
@@ -247,6 +304,7 @@ void PictureBox::ClearPicture() {
   pending_ = false;
   image_ = QImage();
   natural_ = QSize();
+  part_ = QRect();
   path_.clear();
   scaled_ = QPixmap();
   update();
@@ -305,30 +363,43 @@ QSize PictureBox::DrawnSize() const {
   return logical * devicePixelRatioF();
 }
 
-void PictureBox::DecodeFinerIfNeeded(QSize drawn) {
+void PictureBox::DecodeFinerIfNeeded(QSize drawn, QRect exposed) {
   if (path_.isEmpty() || decodingFiner_ || pending_) return;
-  const QSize wanted = Scaled(natural_, CoveringScale(natural_, drawn));
-  if (wanted.width() <= image_.width() + 1 && wanted.height() <= image_.height() + 1) return;
-  const QImage kept = FindKept(StampOf(path_), wanted, natural_);
-  if (!kept.isNull() && kept.size() != image_.size()) {
-    TakeDecoded(kept);
-    return;
+  const PictureNeed need =
+      NeedFor(natural_, drawn, InView(stretch_ ? size() : natural_) | exposed);
+  if (Serves(image_, part_, natural_, need)) return;
+  if (const auto kept = FindKept(StampOf(path_), natural_, need)) {
+    if (kept->image.cacheKey() != image_.cacheKey()) {
+      TakeDecoded(kept->image, kept->part);
+      return;
+    }
   }
   decodingFiner_ = true;
-  DecodeInBackground(wanted);
+  DecodeInBackground(need);
 }
 
-void PictureBox::paintEvent(QPaintEvent*) {
+void PictureBox::paintEvent(QPaintEvent* event) {
   const QSize drawn = DrawnSize();
-  if (!drawn.isEmpty()) DecodeFinerIfNeeded(drawn);
+  if (!drawn.isEmpty()) DecodeFinerIfNeeded(drawn, event->rect());
   if (image_.isNull() || drawn.isEmpty()) return;
   QPainter painter(this);
   const QRect target = stretch_ ? rect() : QRect(QPoint(0, 0), natural_);
+  if (part_ != QRect(QPoint(0, 0), natural_)) {
+    // A part decoded at the picture's own scale, drawn where it belongs.
+    const double sx = double(target.width()) / natural_.width();
+    const double sy = double(target.height()) / natural_.height();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(part_.x() * sx, part_.y() * sy, part_.width() * sx,
+                             part_.height() * sy),
+                      image_);
+    return;
+  }
   if (image_.size() == drawn) {
     painter.drawImage(target, image_);
     return;
   }
-  if (qint64(drawn.width()) * drawn.height() > kMostCachedPixels) {
+  if (qint64(drawn.width()) * drawn.height() > kMostCachedPixels || drawn == natural_) {
+    // Drawn at its own scale a coarse picture is only there until the finer one is decoded.
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(target, image_);
     return;

@@ -12,7 +12,14 @@
 // background and replaces the coarse one. A very large file is decoded in the background from the
 // start: its size, read from the file's header, holds at once, the picture shows when decoded.
 // Decoded pictures are kept for the same file (path, size on disk, time stamp) and decoded size,
-// so loading the same skin again costs nothing.
+// so loading the same skin again costs nothing. A picture drawn at its own scale in a box larger
+// than the window (a skin shown unscaled) is decoded only where it can be seen.
+struct PictureNeed {
+  QSize size;        // the whole picture at least this size, unless `part` is set
+  QRect part;        // or, at the picture's own scale, at least this part of it
+  QRect decodePart;  // the part to decode for it, larger so that the window may grow
+};
+
 class PictureBox : public QWidget {
   Q_OBJECT
  public:
@@ -25,10 +32,12 @@ class PictureBox : public QWidget {
   void SetPicture(const QImage& image);
   void ClearPicture();
   bool HasPicture() const { return !image_.isNull() || pending_; }
-  // The decoded picture; a large file may be decoded smaller than its natural size, and is null
-  // (or still the previous picture) while its background decode runs.
+  // The decoded picture; a large file may be decoded smaller than its natural size or only in
+  // part, and is null (or still the previous picture) while its background decode runs.
   const QImage& Picture() const { return image_; }
   bool Decoding() const { return pending_; }
+  // The picture holds only part of the file, at its own scale (see Picture()).
+  bool HoldsPart() const { return part_ != QRect(QPoint(0, 0), natural_); }
   // The picture's size in pixels as stored in its file.
   QSize NaturalSize() const { return natural_; }
 
@@ -64,14 +73,21 @@ class PictureBox : public QWidget {
   void TakeNaturalSize();
   // The size in device pixels the picture is drawn at now.
   QSize DrawnSize() const;
-  void DecodeFinerIfNeeded(QSize drawn);
-  // Decodes the file at `size` in the background; the result replaces the picture unless another
-  // picture came meanwhile.
-  void DecodeInBackground(QSize size);
-  void TakeDecoded(const QImage& image);
+  // The part of a box of `boxSize` at its place that lies inside its parent.
+  QRect InView(QSize boxSize) const;
+  PictureNeed NeedFor(QSize natural, QSize drawn, QRect inView) const;
+  void DecodeFinerIfNeeded(QSize drawn, QRect exposed);
+  // Decodes the file as `need` says in the background; the result replaces the picture unless
+  // another picture came meanwhile.
+  void DecodeInBackground(const PictureNeed& need);
+  void TakeDecoded(const QImage& image, QRect part);
+  // A new picture, holding `part` of one of `natural` size from `path` ("" when given whole).
+  void Take(const QImage& image, QSize natural, QRect part, const QString& path);
+  bool ShowsAll() const;
 
   QImage image_;
   QSize natural_;
+  QRect part_;  // of the picture that image_ holds, in the picture's own pixels
   QString path_;  // the file a coarse picture came from; empty when it is the full picture
   quint64 generation_ = 0;
   bool decodingFiner_ = false;

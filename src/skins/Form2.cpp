@@ -502,7 +502,8 @@ bool Form2::LoadThumbnail(const QString& path) {
     return true;
   }
   if (!Image2->LoadPicture(path)) return false;
-  if (Image2->Decoding()) return true;  // the picture box keeps it once decoded
+  // The picture box keeps it once decoded; a part of it is no thumbnail to hand back.
+  if (Image2->Decoding() || Image2->HoldsPart()) return true;
   // At most one entry per slot of the list; a cleared list starts afresh.
   if (thumbnails_.size() > kMostSkins) thumbnails_.clear();
   thumbnails_.insert(path, {file.lastModified(), file.size(), Image2->Picture()});

@@ -187,6 +187,60 @@ TEST_F(PictureBoxTest, ALateFinerPictureDoesNotReplaceANewerOne) {
   EXPECT_EQ(box.NaturalSize(), QSize(30, 30));
 }
 
+TEST_F(PictureBoxTest, AtItsOwnScaleOnlyThePartInTheWindowIsDecoded) {
+  PictureBox::SetDecodeBoundForTesting(QSize(20, 20));  // no room beyond the window
+  parent.resize(100, 60);
+  const QString path = Write("wide.png", TwoColours(400, 200));
+  PictureBox box(&parent);
+  box.SetStretch(false);
+  ASSERT_TRUE(box.LoadPicture(path));
+  EXPECT_EQ(box.NaturalSize(), QSize(400, 200));
+  EXPECT_EQ(box.Width(), 6000);
+  EXPECT_TRUE(box.HoldsPart());
+  EXPECT_EQ(box.Picture().size(), QSize(100, 60));
+  EXPECT_EQ(parent.grab().toImage().pixelColor(50, 30), QColor(Qt::red));
+
+  // The same file again needs no decode.
+  PictureBox again(&parent);
+  again.SetStretch(false);
+  ASSERT_TRUE(again.LoadPicture(path));
+  EXPECT_EQ(again.Picture().cacheKey(), box.Picture().cacheKey());
+  again.hide();
+
+  // Moved, the part that comes into the window is decoded and drawn where it belongs.
+  box.SetLeft(-300 * 15);
+  parent.grab();
+  ASSERT_TRUE(WaitUntil([&] { return box.Picture().cacheKey() != again.Picture().cacheKey(); },
+                        5000));
+  EXPECT_EQ(box.Picture().size(), QSize(100, 60));
+  EXPECT_EQ(parent.grab().toImage().pixelColor(50, 30), QColor(Qt::blue));
+
+  // A window that shows all of it gets all of it.
+  box.SetLeft(0);
+  parent.resize(500, 300);
+  parent.grab();
+  ASSERT_TRUE(WaitUntil([&] { return !box.HoldsPart(); }, 5000));
+  EXPECT_EQ(box.Picture().size(), QSize(400, 200));
+  const QImage whole = parent.grab().toImage();
+  EXPECT_EQ(whole.pixelColor(10, 100), QColor(Qt::red));
+  EXPECT_EQ(whole.pixelColor(390, 100), QColor(Qt::blue));
+
+  // Stretched to another size, the whole picture is decoded again, not the part.
+  PictureBox stretched(&parent);
+  PictureBox::ForgetDecodedPictures();
+  parent.resize(100, 60);
+  stretched.SetStretch(false);
+  ASSERT_TRUE(stretched.LoadPicture(path));
+  ASSERT_TRUE(stretched.HoldsPart());
+  stretched.SetStretch(true);
+  stretched.Move(0, 0, 1200, 600);  // 80 x 40 pixels
+  stretched.grab();
+  ASSERT_TRUE(WaitUntil([&] { return !stretched.HoldsPart(); }, 5000));
+  const QImage small = stretched.grab().toImage();
+  EXPECT_EQ(small.pixelColor(5, 20), QColor(Qt::red));
+  EXPECT_EQ(small.pixelColor(75, 20), QColor(Qt::blue));
+}
+
 TEST_F(PictureBoxTest, StretchingDrawsTheWholePictureAtTheBoxSize) {
   PictureBox box(&parent);
   box.SetPicture(TwoColours(20, 10));

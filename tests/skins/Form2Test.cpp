@@ -690,6 +690,11 @@ class ApplyTest : public Form2Test {
     form->Image1->SetTop(500);
     form->Image1->SetLeft(400);
   }
+  void TearDown() override {
+    PictureBox::SetDecodeBoundForTesting(QSize());
+    PictureBox::ForgetDecodedPictures();
+    Form2Test::TearDown();
+  }
 };
 
 TEST_F(ApplyTest, NoneAndStretchMoveThePictureToTheCorner) {
@@ -740,6 +745,24 @@ TEST_F(ApplyTest, TheActivationLoadsThePictureAndRaisesTheSkinWindow) {
   EXPECT_EQ(Module.SkinWindowRaised, 1);
   EXPECT_TRUE(Skin().IsLoaded());
   EXPECT_TRUE(Skin().Widget()->isVisible());
+}
+
+TEST_F(ApplyTest, InNoneModeOnlyThePartOfThePictureInTheWindowIsKept) {
+  PictureBox::SetDecodeBoundForTesting(QSize(1, 1));
+  WritePicture("large.bmp", 1500, 1200, Qt::cyan);
+  Module.settings.SkinDisplayMode = 0;
+  Open();
+  Select("large.bmp");
+  Skin().Command1_Click();
+  form->Form_Activate();  // the first activation still stretches it to the old picture's size
+  form->Form_Activate();
+  ProcessEventsFor(50);
+  const PictureBox& box = *form->Image1;
+  EXPECT_EQ(box.Width(), 1500 * 15);
+  EXPECT_EQ(box.Height(), 1200 * 15);
+  EXPECT_TRUE(box.HoldsPart());
+  EXPECT_EQ(box.Picture().size(), form->Widget()->size().boundedTo(QSize(1500, 1200)));
+  EXPECT_EQ(box.Picture().pixelColor(0, 0), QColor(Qt::cyan));
 }
 
 TEST_F(ApplyTest, WithoutASelectionThePreviousPathStays) {
