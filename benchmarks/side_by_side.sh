@@ -5,6 +5,7 @@
 # machine falls on both alike; each figure is the median of the runs.
 #
 #   benchmarks/side_by_side.sh [path/to/quarveline] [runs]
+#   SCENARIOS="gl sw" benchmarks/side_by_side.sh ...   (only these: idle mp3 video sw gl)
 #
 # Scenarios: idle for 60 s (program: title scrolling and colours cycling; mpv: --idle
 # --force-window), an MP3 for 30 s with a window, a 720p MPEG-2 file for 30 s (program: the path
@@ -88,9 +89,11 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 column_median() { awk -v c="$2" '{ print $c }' "$WORK/$1.runs" | median; }
 
 # scenario TITLE SECONDS FOLDER PROGRAM_NAME:ARGS... -- MPV_NAME:ARGS...
+SCENARIOS=${SCENARIOS:-idle mp3 video sw gl}
 declare -a REPORT=()
 run_pair() {
-  local label=$1 seconds=$2 folder=$3 ours=$4 theirs=$5; shift 5
+  local key=$1 label=$2 seconds=$3 folder=$4 ours=$5 theirs=$6; shift 6
+  case " $SCENARIOS " in *" $key "*) ;; *) return 0 ;; esac
   local -a ours_cmd theirs_cmd
   local split=0
   for a in "$@"; do
@@ -106,15 +109,15 @@ run_pair() {
 }
 
 MPV=(mpv --no-config --really-quiet --ao=null)
-run_pair "idle" "$IDLE_S" "$WORK/idle" ours.idle mpv.idle \
+run_pair idle "idle" "$IDLE_S" "$WORK/idle" ours.idle mpv.idle \
   "$PROGRAM" -- "${MPV[@]}" --idle=yes --force-window=yes
-run_pair "MP3" "$PLAY_S" "$WORK/mp3" ours.mp3 mpv.mp3 \
+run_pair mp3 "MP3" "$PLAY_S" "$WORK/mp3" ours.mp3 mpv.mp3 \
   "$PROGRAM" tone.mp3 -- "${MPV[@]}" --force-window=yes tone.mp3
-run_pair "720p MPEG-2, own choice vs --vo=x11" "$PLAY_S" "$WORK/mpeg2" ours.video mpv.x11 \
+run_pair video "720p MPEG-2, own choice vs --vo=x11" "$PLAY_S" "$WORK/mpeg2" ours.video mpv.x11 \
   "$PROGRAM" clip.mpg -- "${MPV[@]}" --vo=x11 clip.mpg
-run_pair "720p MPEG-2, software path vs --vo=x11" "$PLAY_S" "$WORK/mpeg2" ours.sw mpv.x11b \
+run_pair sw "720p MPEG-2, software path vs --vo=x11" "$PLAY_S" "$WORK/mpeg2" ours.sw mpv.x11b \
   env QUARVELINE_VIDEO=sw "$PROGRAM" clip.mpg -- "${MPV[@]}" --vo=x11 clip.mpg
-run_pair "720p MPEG-2, OpenGL path vs --vo=gpu --gpu-sw" "$PLAY_S" "$WORK/mpeg2" ours.gl mpv.gpu \
+run_pair gl "720p MPEG-2, OpenGL path vs --vo=gpu --gpu-sw" "$PLAY_S" "$WORK/mpeg2" ours.gl mpv.gpu \
   env QUARVELINE_VIDEO=gl "$PROGRAM" clip.mpg -- "${MPV[@]}" --vo=gpu --gpu-sw clip.mpg
 
 echo

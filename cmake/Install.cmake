@@ -11,6 +11,8 @@ set(QUARVELINE_GENERATED ${CMAKE_BINARY_DIR}/generated)
 # An installed copy finds its data from where it runs, so a relocated prefix works as well.
 file(RELATIVE_PATH QUARVELINE_DATA_FROM_BIN
   ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/quarveline)
+file(RELATIVE_PATH QUARVELINE_HELPERS_FROM_BIN
+  ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBEXECDIR}/quarveline)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/InstallLayout.h.in
   ${QUARVELINE_GENERATED}/platform/InstallLayout.h @ONLY)
 
@@ -46,6 +48,7 @@ add_custom_command(OUTPUT ${QUARVELINE_ICONS}
 add_custom_target(quarveline_icons ALL DEPENDS ${QUARVELINE_ICONS})
 
 install(TARGETS quarveline RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS quarveline-gl-probe RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/quarveline)
 install(FILES ${QUARVELINE_GENERATED}/${QUARVELINE_APP_ID}.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${QUARVELINE_GENERATED}/${QUARVELINE_APP_ID}.metainfo.xml

@@ -30,15 +30,14 @@ class VideoView final : public QWidget {
   VideoView(VideoFrameSource* output, QWidget* parent) : QWidget(parent), output_(output) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     if (!output_) return;
-    if (QWindow* window = output_->createWindow()) {
-      drawn_ = QWidget::createWindowContainer(window, this);
-      // Drops on the picture are the window's, as anywhere else on it.
-      drawn_->setAcceptDrops(false);
-      drawn_->setFocusPolicy(Qt::NoFocus);
-      connect(output_, &VideoFrameSource::frameChanged, this, [] { TraceStartup("frame"); });
-    } else {
-      connect(output_, &VideoFrameSource::frameChanged, this, qOverload<>(&QWidget::update));
-    }
+    connect(output_, &VideoFrameSource::frameChanged, this, [this] {
+      if (drawn_)
+        TraceStartup("frame");
+      else
+        update();
+    });
+    connect(output_, &VideoFrameSource::pathChosen, this, &VideoView::embedWindow);
+    embedWindow();
   }
   ~VideoView() override {
     if (output_) output_->removeView(this);
@@ -65,6 +64,19 @@ class VideoView final : public QWidget {
   }
 
  private:
+  void embedWindow() {
+    if (drawn_ || !output_) return;
+    QWindow* window = output_->createWindow();
+    if (!window) return;
+    drawn_ = QWidget::createWindowContainer(window, this);
+    // Drops on the picture go to the main window, as anywhere else on it.
+    drawn_->setAcceptDrops(false);
+    drawn_->setFocusPolicy(Qt::NoFocus);
+    drawn_->setGeometry(rect());
+    if (isVisible()) drawn_->show();
+    output_->removeView(this);
+  }
+
   void tellSize() {
     if (!output_ || drawn_) return;
     if (isVisible())

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/OpticalDrive.h"
 #include "playback/AsxFile.h"
@@ -105,6 +106,7 @@ void MpvEngine::Start() {
   mpv_observe_property(mpv_, kAlbumArt, "current-tracks/video/albumart", MPV_FORMAT_FLAG);
   // Video can only open while a render context exists, so it comes before any load.
   video_ = std::make_unique<MpvVideoOutput>(mpv_);
+  connect(video_.get(), &MpvVideoOutput::pathChosen, this, &MpvEngine::sendHeldLoad);
   mpv_set_wakeup_callback(
       mpv_,
       [](void* self) {
@@ -141,6 +143,7 @@ void MpvEngine::setProperty(const char* name, mpv_format format, void* value) {
 }
 
 void MpvEngine::setURL(const QString& target) {
+  dropHeldLoad();
   url_ = target;
   ++loadSerial_;
   itemActive_ = true;
@@ -179,15 +182,34 @@ void MpvEngine::setURL(const QString& target) {
   int no = 0;
   pause_ = false;
   setProperty("pause", MPV_FORMAT_FLAG, &no);
-  const int sent = command({"loadfile", load.url.toUtf8(), "replace", load.options.toUtf8()},
-                           Tag(Request::Load, loadSerial_));
-  if (sent < 0) {
-    refuseCurrent();
+  // Events of earlier items are ignored while this one is on its way, also while it waits.
+  ++pendingLoads_;
+  if (video_ && !video_->chosen())
+    heldLoad_ = HeldLoad{load.url.toUtf8(), load.options.toUtf8(), loadSerial_};
+  else
+    sendLoad(load.url.toUtf8(), load.options.toUtf8(), loadSerial_);
+  emit transportChanged();
+}
+
+void MpvEngine::sendLoad(const QByteArray& url, const QByteArray& options, quint64 serial) {
+  if (command({"loadfile", url, "replace", options}, Tag(Request::Load, serial)) < 0) {
+    pendingLoads_ = std::max(0, pendingLoads_ - 1);
+    if (serial == loadSerial_) refuseCurrent();
     return;
   }
-  ++pendingLoads_;
   ++loadRequests_;
-  emit transportChanged();
+}
+
+void MpvEngine::sendHeldLoad() {
+  if (!heldLoad_) return;
+  const HeldLoad load = *std::exchange(heldLoad_, std::nullopt);
+  sendLoad(load.url, load.options, load.serial);
+}
+
+void MpvEngine::dropHeldLoad() {
+  if (!heldLoad_) return;
+  heldLoad_.reset();
+  pendingLoads_ = std::max(0, pendingLoads_ - 1);
 }
 
 void MpvEngine::refuseCurrent() {
@@ -210,6 +232,7 @@ void MpvEngine::setEnabled(bool enabled) {
 }
 
 void MpvEngine::stop() {
+  dropHeldLoad();
   command({"stop"}, Tag(Request::Other, 0));
   itemEnded();
 }

@@ -93,6 +93,9 @@ class MpvEngine : public QObject, public MediaEngine, public MediaTransport {
   void setState(int state);
   void refuseCurrent();
   void sendSeek(double seconds);
+  void sendLoad(const QByteArray& url, const QByteArray& options, quint64 serial);
+  void sendHeldLoad();
+  void dropHeldLoad();
   int command(std::initializer_list<QByteArray> arguments, quint64 userData);
   void setProperty(const char* name, mpv_format format, void* value);
   static quint64 Tag(Request kind, quint64 serial);
@@ -121,6 +124,14 @@ class MpvEngine : public QObject, public MediaEngine, public MediaTransport {
   bool started_ = false;
   bool adoptNextStart_ = false;  // the next entry libmpv starts becomes the item (playlist files)
   int loadRequests_ = 0;
+  // An item asked for before the video output has chosen its path: libmpv opens video only on
+  // the render context it finds at the start, so the item waits for the right one.
+  struct HeldLoad {
+    QByteArray url;
+    QByteArray options;
+    quint64 serial = 0;
+  };
+  std::optional<HeldLoad> heldLoad_;
 
   // A position set by the program reads back until libmpv has sought there.
   quint64 seekSerial_ = 0;

@@ -1,16 +1,43 @@
 #include "playback/MpvVideoOutput.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QProcess>
+#include <QTimer>
 #include <QWindow>
 #include <cstdlib>
 #include <mpv/render_gl.h>
+#include <utility>
+
+#include "platform/InstallLayout.h"
 
 namespace {
 // mpv's fast SIMD paths want rows and the buffer on 64-byte boundaries.
 constexpr qsizetype kRowAlignment = 64;
+// A display that has not named its renderer by then is drawn on in software. The probe is a
+// small program that makes one context; on a loaded machine it answers within a few hundred ms.
+constexpr int kProbeTimeoutMs = 2500;
+constexpr char kProbeName[] = "quarveline-gl-probe";
+
+QString& ProbeOverride() {
+  static QString program;
+  return program;
+}
+
+QString RendererProbe() {
+  if (!ProbeOverride().isNull()) return ProbeOverride();
+  const QDir folder(QCoreApplication::applicationDirPath());
+  const QString name = QString::fromLatin1(kProbeName);
+  for (const QString& candidate :
+       {folder.filePath(name), QDir(folder.filePath(QString::fromUtf8(kHelperFolderFromExecutable)))
+                                   .filePath(name)})
+    if (QFileInfo(candidate).isExecutable()) return QDir::cleanPath(candidate);
+  return {};
+}
 
 QByteArray ForcedPath() { return qgetenv("QUARVELINE_VIDEO").trimmed().toLower(); }
 
@@ -65,13 +92,68 @@ bool IsSoftwareRenderer(const QByteArray& glRenderer) {
          name.contains("software rasterizer");
 }
 
-MpvVideoOutput::MpvVideoOutput(mpv_handle* mpv, QObject* parent) : VideoFrameSource(parent) {
+void MpvVideoOutput::SetRendererProbe(const QString& program) { ProbeOverride() = program; }
+
+MpvVideoOutput::MpvVideoOutput(mpv_handle* mpv, QObject* parent)
+    : VideoFrameSource(parent), mpv_(mpv) {
   if (!mpv) return;
-  if (!(WantsOpenGL() && createOpenGL(mpv, ForcedPath() == "gl"))) createSoftware(mpv);
+  if (!WantsOpenGL())
+    choose(false);
+  else if (ForcedPath() == "gl")
+    choose(true);
+  else
+    askRenderer();
+}
+
+void MpvVideoOutput::askRenderer() {
+  // Making a context here would load the driver into this process for good, and a driver that
+  // draws on the processor brings a compiler of tens of megabytes along.
+  const QString program = RendererProbe();
+  if (program.isEmpty()) {
+    choose(false);
+    return;
+  }
+  probe_ = new QProcess(this);
+  probe_->setStandardErrorFile(QProcess::nullDevice());
+  connect(probe_, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
+    const QByteArray renderer = probe_->readAllStandardOutput().trimmed();
+    probeEnded(status == QProcess::NormalExit && code == 0 && !renderer.isEmpty() &&
+               !IsSoftwareRenderer(renderer));
+  });
+  connect(probe_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+    if (error == QProcess::FailedToStart) probeEnded(false);
+  });
+  QTimer::singleShot(kProbeTimeoutMs, probe_, [this] { probeEnded(false); });
+  // On the same display through the same platform as this process.
+  probe_->start(program, {QStringLiteral("-platform"), QGuiApplication::platformName()});
+}
+
+void MpvVideoOutput::probeEnded(bool openGL) {
+  QProcess* probe = std::exchange(probe_, nullptr);
+  if (!probe) return;
+  probe->disconnect(this);
+  if (probe->state() != QProcess::NotRunning) {
+    connect(probe, &QProcess::finished, probe, &QObject::deleteLater);
+    probe->kill();
+  } else {
+    probe->deleteLater();
+  }
+  choose(openGL);
+}
+
+void MpvVideoOutput::choose(bool openGL) {
+  if (!(openGL && createOpenGL(mpv_))) createSoftware(mpv_);
   if (render_) mpv_render_context_set_update_callback(render_, &MpvVideoOutput::OnUpdate, this);
+  chosen_ = true;
+  emit pathChosen();
 }
 
 MpvVideoOutput::~MpvVideoOutput() {
+  if (probe_) {
+    probe_->disconnect(this);
+    probe_->kill();
+    probe_->waitForFinished(1000);
+  }
   if (!render_) return;
   // After this returns no update callback runs any more; queued calls die with this object.
   mpv_render_context_set_update_callback(render_, nullptr, nullptr);
@@ -80,22 +162,13 @@ MpvVideoOutput::~MpvVideoOutput() {
   if (path_ == Path::OpenGL) context_->doneCurrent();
 }
 
-bool MpvVideoOutput::createOpenGL(mpv_handle* mpv, bool evenInSoftware) {
+bool MpvVideoOutput::createOpenGL(mpv_handle* mpv) {
   surface_ = std::make_unique<QOffscreenSurface>();
   surface_->setFormat(DrawingFormat());
   surface_->create();
   context_ = std::make_unique<QOpenGLContext>();
   context_->setFormat(DrawingFormat());
   if (!surface_->isValid() || !context_->create() || !context_->makeCurrent(surface_.get())) {
-    context_.reset();
-    surface_.reset();
-    return false;
-  }
-  // Asked once: the renderer of a context does not change.
-  const auto* renderer = context_->functions()->glGetString(GL_RENDERER);
-  if (!evenInSoftware && renderer &&
-      IsSoftwareRenderer(QByteArray(reinterpret_cast<const char*>(renderer)))) {
-    context_->doneCurrent();
     context_.reset();
     surface_.reset();
     return false;

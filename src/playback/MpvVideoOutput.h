@@ -13,6 +13,7 @@
 
 class QOffscreenSurface;
 class QOpenGLContext;
+class QProcess;
 class QWindow;
 
 // libmpv's render context and the last video frame, rendered at the size of the views that show
@@ -37,7 +38,13 @@ class MpvVideoOutput : public VideoFrameSource {
   MpvVideoOutput(mpv_handle* mpv, QObject* parent = nullptr);
   ~MpvVideoOutput() override;  // frees the render context; the core must still exist
 
+  // None until the path is chosen: where the program picks it itself, a process of its own asks
+  // the display for its renderer first (chosen() and pathChosen() tell when it is).
   Path path() const { return path_; }
+  bool chosen() const { return chosen_; }
+  // The program that names the display's OpenGL renderer; by default the one installed with this
+  // program, beside it or in its libexec folder.
+  static void SetRendererProbe(const QString& program);
 
   void setViewSize(const QObject* view, QSize pixels) override;
   // No video, or no item, or the OpenGL path: a null image.
@@ -50,7 +57,10 @@ class MpvVideoOutput : public VideoFrameSource {
 
  private:
   static void OnUpdate(void* self);
-  bool createOpenGL(mpv_handle* mpv, bool evenInSoftware);
+  void askRenderer();
+  void probeEnded(bool openGL);
+  void choose(bool openGL);
+  bool createOpenGL(mpv_handle* mpv);
   bool createSoftware(mpv_handle* mpv);
   void processUpdate();
   void render();
@@ -62,7 +72,10 @@ class MpvVideoOutput : public VideoFrameSource {
   void redrawWindowsSoon();
   friend class VideoWindow;
 
+  mpv_handle* mpv_ = nullptr;
   Path path_ = Path::None;
+  bool chosen_ = false;
+  QProcess* probe_ = nullptr;
   mpv_render_context* render_ = nullptr;
   std::atomic<bool> updateQueued_{false};
   QHash<const QObject*, QSize> views_;

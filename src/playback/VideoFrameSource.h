@@ -26,6 +26,8 @@ class VideoFrameSource : public QObject {
   virtual QWindow* createWindow() { return nullptr; }
 
  signals:
+  // The source has settled how it draws: a view made before asks createWindow() again.
+  void pathChosen();
   // A new frame is in frame(), or has been drawn into the windows.
   void frameChanged();
 };

@@ -21,7 +21,7 @@ prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >"$work/install.log"
 
 # What is installed, exactly.
-expected=(bin/quarveline "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml"
+expected=(bin/quarveline libexec/quarveline/quarveline-gl-probe "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml"
           share/quarveline/TIPOFDAY.TXT)
 sizes=(16 32 48 64 128 256)
 for s in "${sizes[@]}"; do expected+=("share/icons/hicolor/${s}x${s}/apps/$id.png"); done

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -382,8 +384,115 @@ TEST(MpvVideoOutput, KnowsTheRenderersThatDrawOnTheProcessor) {
   for (const Case& c : cases) EXPECT_EQ(IsSoftwareRenderer(c.renderer), c.software) << c.renderer;
 }
 
-// Runs where an OpenGL context can be made (e.g. under xvfb with QT_QPA_PLATFORM=xcb).
-TEST(MpvVideoOutput, TakesTheSoftwarePathWhereOpenGLIsDrawnInSoftware) {
+namespace {
+// Names the program that asks the display for its renderer, for as long as it lives.
+struct RendererProbe {
+  explicit RendererProbe(const QString& program) { MpvVideoOutput::SetRendererProbe(program); }
+  ~RendererProbe() { MpvVideoOutput::SetRendererProbe(QString()); }
+};
+
+// A probe that runs `script` in the shell.
+QString FakeProbe(const char* name, const char* script) {
+  const QString path = QDir(TestHome()).filePath(QString::fromLatin1(name));
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return {};
+  file.write(QByteArray("#!/bin/sh\n") + script + "\n");
+  file.close();
+  file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  return path;
+}
+
+bool OnADisplay() {
+  const QString platform = QGuiApplication::platformName();
+  return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+// Whether an OpenGL driver that draws on the processor is loaded into this process.
+bool DriverLoaded() {
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  if (!maps.open(QIODevice::ReadOnly)) return false;
+  const QByteArray text = maps.readAll();
+  return text.contains("libLLVM") || text.contains("_dri.so") || text.contains("libgallium");
+}
+}  // namespace
+
+// These run on a display (tests/support/on-display.sh): elsewhere the path is software at once.
+TEST(MpvVideoOutput, ChoosesItsPathByTheRendererThatTheProbeNames) {
+  if (!OnADisplay()) GTEST_SKIP() << "no display";
+  struct Case {
+    const char* name;
+    const char* script;  // null: no such program
+    MpvVideoOutput::Path path;
+  } cases[] = {
+      {"hardware", "echo 'Mesa Intel(R) UHD Graphics 620 (KBL GT2)'", MpvVideoOutput::Path::OpenGL},
+      {"llvmpipe", "echo 'llvmpipe (LLVM 15.0.6, 256 bits)'", MpvVideoOutput::Path::Software},
+      {"fails", "echo 'NVIDIA GeForce GTX 1060'; exit 1", MpvVideoOutput::Path::Software},
+      {"silent", "exit 0", MpvVideoOutput::Path::Software},
+      {"crashes", "kill -SEGV $$", MpvVideoOutput::Path::Software},
+      {"missing", nullptr, MpvVideoOutput::Path::Software},
+      {"hangs", "exec sleep 30", MpvVideoOutput::Path::Software},
+  };
+  for (const Case& c : cases) {
+    const QString program = c.script ? FakeProbe(c.name, c.script)
+                                     : QDir(TestHome()).filePath(QStringLiteral("no-such-probe"));
+    ASSERT_FALSE(program.isEmpty()) << c.name;
+    RendererProbe probe(program);
+    MpvEngine engine;
+    ASSERT_TRUE(engine.isReady()) << c.name;
+    EXPECT_EQ(engine.videoOutput()->path(), MpvVideoOutput::Path::None) << c.name;
+    // The user-interface thread goes on meanwhile; a probe that never answers is given up on.
+    ASSERT_TRUE(WaitUntil([&] { return engine.videoOutput()->chosen(); }, 6000)) << c.name;
+    EXPECT_EQ(engine.videoOutput()->path(), c.path) << c.name;
+  }
+}
+
+TEST(MpvVideoOutput, AnItemAskedForBeforeThePathIsChosenOpensWithItsVideo) {
+  if (!OnADisplay()) GTEST_SKIP() << "no display";
+  const QString video = MakeVideo();
+  ASSERT_FALSE(video.isEmpty()) << "ffmpeg could not make the test video";
+  RendererProbe probe(FakeProbe("slow", "sleep 0.5; echo 'AMD Radeon RX 580 Series'"));
+  MpvEngine engine;
+  MediaPlayer1 player(&engine, nullptr);
+  player.resize(233, 337);
+  player.show();
+  engine.setURL(video);
+  EXPECT_FALSE(engine.videoOutput()->chosen());
+  EXPECT_EQ(engine.playState(), MediaEngine::Transitioning);
+  ASSERT_TRUE(WaitUntil([&] { return engine.playState() == MediaEngine::Playing; }, 6000));
+  EXPECT_EQ(engine.videoOutput()->path(), MpvVideoOutput::Path::OpenGL);
+  EXPECT_EQ(engine.loadRequests(), 1);
+  // The player made before the choice draws through the path chosen.
+  QWidget* area = player.VideoArea();
+  QImage shot;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        shot = Shot(player, MpvVideoOutput::Path::OpenGL).copy(area->geometry());
+        return !shot.isNull() && IsRed(shot.pixel(shot.width() / 2, shot.height() * 2 / 5)) &&
+               IsBlue(shot.pixel(shot.width() / 2, shot.height() * 3 / 5));
+      },
+      6000));
+  EXPECT_TRUE(engine.hasVideo());
+
+  // Stopped while it waits, an item never starts.
+  RendererProbe slower(FakeProbe("slower", "sleep 0.5; echo 'AMD Radeon RX 580 Series'"));
+  MpvEngine stopped;
+  stopped.setURL(video);
+  stopped.stop();
+  ASSERT_TRUE(WaitUntil([&] { return stopped.videoOutput()->chosen(); }, 6000));
+  ProcessEventsFor(500);
+  EXPECT_EQ(stopped.playState(), MediaEngine::Stopped);
+  EXPECT_EQ(stopped.loadRequests(), 0);
+}
+
+TEST(MpvVideoOutput, TakesTheSoftwarePathWhereOpenGLIsDrawnInSoftwareWithoutLoadingTheDriver) {
+  if (!OnADisplay()) GTEST_SKIP() << "no display";
+  const bool loadedBefore = DriverLoaded();
+  RendererProbe probe(QStringLiteral(QUARVELINE_GL_PROBE));
+  MpvEngine engine;
+  ASSERT_TRUE(engine.isReady());
+  ASSERT_TRUE(WaitUntil([&] { return engine.videoOutput()->chosen(); }, 6000));
+  const bool loadedByEngine = !loadedBefore && DriverLoaded();
+
   QOffscreenSurface surface;
   surface.create();
   QOpenGLContext context;
@@ -391,10 +500,14 @@ TEST(MpvVideoOutput, TakesTheSoftwarePathWhereOpenGLIsDrawnInSoftware) {
   const QByteArray renderer(
       reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER)));
   context.doneCurrent();
-  MpvEngine engine;
-  ASSERT_TRUE(engine.isReady());
-  EXPECT_EQ(engine.videoOutput()->path(), IsSoftwareRenderer(renderer)
-                                              ? MpvVideoOutput::Path::Software
-                                              : MpvVideoOutput::Path::OpenGL)
+  const bool software = IsSoftwareRenderer(renderer);
+  EXPECT_EQ(engine.videoOutput()->path(),
+            software ? MpvVideoOutput::Path::Software : MpvVideoOutput::Path::OpenGL)
       << renderer.toStdString();
+  if (loadedBefore) {
+    GTEST_SKIP() << "an earlier test loaded the driver: run this one alone";
+  }
+  if (software) {
+    EXPECT_FALSE(loadedByEngine);
+  }
 }
