@@ -155,7 +155,9 @@ void Form1::ConnectEvents() {
 
 void Form1::Form_Load() {
   if (services_.runTimer) Timer1->start();
-  if (!LoadSequence()) return;
+  LoadSequence();
+  // What was opened ahead for the command line and not asked for by now never will be.
+  if (services_.engine) services_.engine->dropPreOpened();
 }
 
 bool Form1::LoadSequence() {

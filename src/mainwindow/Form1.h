@@ -165,6 +165,9 @@ class Form1 : public LoadableWindow {
   // playlist and its first entry plays. Names of nothing are told one by one. False only when a
   // playlist that exists cannot be read (the load sequence then ends with the first-run message).
   bool OpenCommandLine(const QStringList& names, const QString& workingFolder);
+  // The target that OpenCommandLine starts at once: that of the one media file the names give,
+  // or "" when they give anything else.
+  static QString CommandLineFileTarget(const QStringList& names, const QString& workingFolder);
 
   // ---- panels and picture viewer ----
   void Command3_Click();

@@ -23,6 +23,18 @@ PlaylistDialect CommandLinePlaylistDialect(const QString& path) {
   return IsM3uName(path) ? PlaylistDialect::M3u : PlaylistDialect::CommandLine;
 }
 
+// What is there of the names; the missing ones are told one by one when `tell` is set.
+QList<NamedFile> PresentFiles(const QStringList& names, const QString& workingFolder, bool tell) {
+  QList<NamedFile> present;
+  for (const NamedFile& file : FindNamedFiles(names, workingFolder)) {
+    if (file.kind != NamedFile::Kind::Missing)
+      present.append(file);
+    else if (tell)
+      MsgBox(NotFoundMessage(file.given));
+  }
+  return present;
+}
+
 void Append(PlaylistFileContent& into, const PlaylistFile& entry) {
   if (into.entries.size() < kPlaylistCapacity)
     into.entries.append(entry);
@@ -31,14 +43,16 @@ void Append(PlaylistFileContent& into, const PlaylistFile& entry) {
 }
 }  // namespace
 
+QString Form1::CommandLineFileTarget(const QStringList& names, const QString& workingFolder) {
+  const QList<NamedFile> present = PresentFiles(names, workingFolder, false);
+  if (present.size() != 1 || present.front().kind != NamedFile::Kind::Media) return {};
+  // As PlayDroppedFile's browser starts it.
+  const QFileInfo info(present.front().path);
+  return TargetFor(info.path(), info.fileName());
+}
+
 bool Form1::OpenCommandLine(const QStringList& names, const QString& workingFolder) {
-  QList<NamedFile> present;
-  for (const NamedFile& file : FindNamedFiles(names, workingFolder)) {
-    if (file.kind == NamedFile::Kind::Missing)
-      MsgBox(NotFoundMessage(file.given));
-    else
-      present.append(file);
-  }
+  const QList<NamedFile> present = PresentFiles(names, workingFolder, true);
   if (present.isEmpty()) return true;
 
   if (present.size() == 1) {

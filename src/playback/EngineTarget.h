@@ -14,6 +14,8 @@ struct EngineLoad {
   QString url;
   // Per-file options of the load, "name=value" pairs joined by commas.
   QString options;
+
+  bool operator==(const EngineLoad&) const = default;
 };
 
 // "wmpcd://0/NN" plays track NN (1 to 99) of `opticalDrive` (a device path; "" when there is

@@ -40,6 +40,12 @@ class MediaEngine {
   // The state reads Transitioning from inside this call until the item plays or fails.
   virtual void setURL(const QString& target) = 0;
   virtual QString URL() const = 0;
+  // Opens the target ahead, paused and silent, while nothing else is open; nothing of it is
+  // reported (state, URL, position and duration read as before). A later setURL of the same
+  // target plays it from there; any other setURL, a stop or dropPreOpened forgets it unheard.
+  // An engine that cannot open ahead ignores it, and setURL then opens the target as usual.
+  virtual void preOpen(const QString& /*target*/) {}
+  virtual void dropPreOpened() {}
   // The engine's own transport controls are usable while enabled.
   virtual void setEnabled(bool enabled) = 0;
   virtual bool enabled() const = 0;

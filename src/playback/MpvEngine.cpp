@@ -142,22 +142,7 @@ void MpvEngine::setProperty(const char* name, mpv_format format, void* value) {
   if (mpv_) mpv_set_property_async(mpv_, Tag(Request::Other, 0), name, format, value);
 }
 
-void MpvEngine::setURL(const QString& target) {
-  dropHeldLoad();
-  url_ = target;
-  ++loadSerial_;
-  itemActive_ = true;
-  itemLoaded_ = false;
-  itemIsStream_ = false;
-  adoptNextStart_ = false;
-  currentEntry_ = -1;
-  holdPosition_ = false;
-  seekOnLoad_.reset();
-  timePos_ = 0;
-  duration_ = 0;
-  setState(Transitioning);
-  if (video_) video_->setItemActive(false);  // until the new item starts
-
+EngineLoad MpvEngine::LoadFor(const QString& target) const {
   const QString drive =
       TargetScheme(target) == QLatin1String("wmpcd") ? FirstOpticalDrive() : QString();
   EngineLoad load = EngineLoadFor(target, QDir::currentPath(), drive);
@@ -171,23 +156,114 @@ void MpvEngine::setURL(const QString& target) {
         break;
       }
   }
-  if (load.kind == EngineLoad::Kind::Refused || !mpv_) {
-    command({"stop"}, Tag(Request::Other, 0));  // setting a target replaces the item playing
-    refuseCurrent();
-    return;
-  }
+  if (!mpv_) load.kind = EngineLoad::Kind::Refused;
+  return load;
+}
+
+void MpvEngine::beginItem(const EngineLoad& load) {
+  ++loadSerial_;
+  itemActive_ = true;
+  itemLoaded_ = false;
   itemIsStream_ = load.kind == EngineLoad::Kind::Stream;
   localPath_ = load.kind == EngineLoad::Kind::LocalFile ? load.url : QString();
-  // A new item plays at once even when the last one was paused.
-  int no = 0;
-  pause_ = false;
-  setProperty("pause", MPV_FORMAT_FLAG, &no);
+  adoptNextStart_ = false;
+  currentEntry_ = -1;
+}
+
+void MpvEngine::requestLoad(const EngineLoad& load) {
   // Events of earlier items are ignored while this one is on its way, also while it waits.
   ++pendingLoads_;
   if (video_ && !video_->chosen())
     heldLoad_ = HeldLoad{load.url.toUtf8(), load.options.toUtf8(), loadSerial_};
   else
     sendLoad(load.url.toUtf8(), load.options.toUtf8(), loadSerial_);
+}
+
+void MpvEngine::preOpen(const QString& target) {
+  if (!mpv_ || hidden_ || itemActive_) return;
+  // Only local files: a stream or a disc may take long to open and then play what it is by then.
+  const EngineLoad load = LoadFor(target);
+  if (load.kind != EngineLoad::Kind::LocalFile) return;
+  // Paused before it opens, so that not a sample of it is heard. The engine's own pause flag
+  // stays as it is: nothing is reported.
+  int yes = 1;
+  setProperty("pause", MPV_FORMAT_FLAG, &yes);
+  hidden_ = true;
+  hiddenLoad_ = load;
+  beginItem(load);
+  requestLoad(load);
+}
+
+void MpvEngine::dropPreOpened() {
+  if (hidden_) forgetHidden();
+}
+
+void MpvEngine::forgetHidden() {
+  hidden_ = false;
+  dropHeldLoad();
+  if (itemActive_) command({"stop"}, Tag(Request::Other, 0));
+  int flag = pause_ ? 1 : 0;
+  setProperty("pause", MPV_FORMAT_FLAG, &flag);
+  itemActive_ = false;
+  itemLoaded_ = false;
+  timePos_ = 0;
+  if (video_) video_->setItemActive(false);
+}
+
+void MpvEngine::setURL(const QString& target) {
+  const EngineLoad load = LoadFor(target);
+  if (hidden_) {
+    // Still held for the video path, or sent: either way it is the item from here on.
+    if (itemActive_ && load == hiddenLoad_) {
+      playPreOpened(target);
+      return;
+    }
+    // Stopped first: the new item's unpause must not let the old one play for a moment.
+    forgetHidden();
+  }
+  dropHeldLoad();
+  url_ = target;
+  holdPosition_ = false;
+  seekOnLoad_.reset();
+  timePos_ = 0;
+  duration_ = 0;
+  beginItem(load);
+  setState(Transitioning);
+  if (video_) video_->setItemActive(false);  // until the new item starts
+
+  if (load.kind == EngineLoad::Kind::Refused) {
+    command({"stop"}, Tag(Request::Other, 0));  // setting a target replaces the item playing
+    refuseCurrent();
+    return;
+  }
+  // A new item plays at once even when the last one was paused.
+  int no = 0;
+  pause_ = false;
+  setProperty("pause", MPV_FORMAT_FLAG, &no);
+  requestLoad(load);
+  emit transportChanged();
+}
+
+void MpvEngine::playPreOpened(const QString& target) {
+  hidden_ = false;
+  url_ = target;
+  holdPosition_ = false;
+  seekOnLoad_.reset();
+  // What libmpv reported of it while it was hidden is its own: position and duration stay.
+  setState(Transitioning);
+  int no = 0;
+  pause_ = false;
+  setProperty("pause", MPV_FORMAT_FLAG, &no);
+  if (itemLoaded_) {
+    // Open already: it reads Playing from the next round of events on, as a new item would.
+    const quint64 serial = loadSerial_;
+    QMetaObject::invokeMethod(
+        this,
+        [this, serial] {
+          if (serial == loadSerial_ && !hidden_) updatePlayingState();
+        },
+        Qt::QueuedConnection);
+  }
   emit transportChanged();
 }
 
@@ -232,6 +308,7 @@ void MpvEngine::setEnabled(bool enabled) {
 }
 
 void MpvEngine::stop() {
+  if (hidden_) forgetHidden();
   dropHeldLoad();
   command({"stop"}, Tag(Request::Other, 0));
   itemEnded();
@@ -239,7 +316,7 @@ void MpvEngine::stop() {
 
 double MpvEngine::currentPosition() const {
   if (holdPosition_) return heldPosition_;
-  return itemLoaded_ ? timePos_ : 0;
+  return itemLoaded_ && !hidden_ ? timePos_ : 0;
 }
 
 void MpvEngine::setCurrentPosition(double seconds) {
@@ -249,9 +326,10 @@ void MpvEngine::setCurrentPosition(double seconds) {
   heldPosition_ = seconds;
   holdPosition_ = true;
   seekAcknowledged_ = false;
-  if (itemLoaded_)
+  // A pre-opened item is not the item yet: it starts where it was opened.
+  if (itemLoaded_ && !hidden_)
     sendSeek(seconds);
-  else if (itemActive_)
+  else if (itemActive_ && !hidden_)
     seekOnLoad_ = seconds;  // libmpv cannot seek before the item is open
   emit transportChanged();
 }
@@ -265,7 +343,8 @@ void MpvEngine::sendSeek(double seconds) {
 void MpvEngine::setPaused(bool paused) {
   pause_ = paused;
   int flag = paused ? 1 : 0;
-  setProperty("pause", MPV_FORMAT_FLAG, &flag);
+  // A pre-opened item stays paused until it is asked for, which sets pause anew.
+  if (!hidden_) setProperty("pause", MPV_FORMAT_FLAG, &flag);
   updatePlayingState();
   emit transportChanged();
 }
@@ -360,6 +439,12 @@ void MpvEngine::handleEvent(const mpv_event& event) {
     case MPV_EVENT_END_FILE: {
       const auto* end = static_cast<const mpv_event_end_file*>(event.data);
       if (!isCurrentEntry(end->playlist_entry_id)) break;  // an item replaced since
+      if (end->reason == MPV_END_FILE_REASON_REDIRECT && hidden_) {
+        // A list in disguise: not opened ahead, the load sequence opens it as usual.
+        command({"stop"}, Tag(Request::Other, 0));
+        itemEnded();
+        break;
+      }
       if (end->reason == MPV_END_FILE_REASON_REDIRECT) {
         // libmpv lists a folder like a playlist; a folder is no item, as it was not before.
         if (!localPath_.isEmpty() && QFileInfo(localPath_).isDir()) {
@@ -470,13 +555,14 @@ void MpvEngine::itemEnded() {
   holdPosition_ = false;
   seekOnLoad_.reset();
   timePos_ = 0;
-  setState(Stopped);
+  // A pre-opened item that failed was never reported: its end is not either.
+  if (!hidden_) setState(Stopped);
   if (video_) video_->setItemActive(false);
-  emit transportChanged();
+  if (!hidden_) emit transportChanged();
 }
 
 void MpvEngine::updatePlayingState() {
-  if (!itemLoaded_) return;
+  if (!itemLoaded_ || hidden_) return;
   if (pause_)
     setState(Paused);
   else if (itemIsStream_ && pausedForCache_)

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "playback/EngineTarget.h"
 #include "playback/MediaEngine.h"
 #include "playback/MediaTransport.h"
 
@@ -33,6 +34,8 @@ class MpvEngine : public QObject, public MediaEngine, public MediaTransport {
   // MediaEngine
   void setURL(const QString& target) override;
   QString URL() const override { return url_; }
+  void preOpen(const QString& target) override;
+  void dropPreOpened() override;
   void setEnabled(bool enabled) override;
   bool enabled() const override { return enabled_; }
   PlayState playState() const override { return static_cast<PlayState>(state_); }
@@ -43,12 +46,12 @@ class MpvEngine : public QObject, public MediaEngine, public MediaTransport {
   MediaTransport* transport() override { return this; }
   bool reportsChanges() const override { return true; }
   VideoFrameSource* videoFrames() override;
-  bool hasVideo() const override { return itemLoaded_ && videoTrack_ && !albumArt_; }
+  bool hasVideo() const override { return itemLoaded_ && !hidden_ && videoTrack_ && !albumArt_; }
 
   // MediaTransport
   bool paused() const override { return pause_; }
   void setPaused(bool paused) override;
-  double duration() const override { return itemLoaded_ ? duration_ : 0; }
+  double duration() const override { return itemLoaded_ && !hidden_ ? duration_ : 0; }
   int volume() const override;
   void setVolume(int volume) override;
   bool muted() const override { return mute_; }
@@ -82,6 +85,15 @@ class MpvEngine : public QObject, public MediaEngine, public MediaTransport {
  private:
   enum class Request : quint64 { Load = 1, Seek = 2, Other = 3 };
 
+  // What libmpv is to open for a target, or a refused load.
+  EngineLoad LoadFor(const QString& target) const;
+  // The load becomes the item: events of the one before are ignored from here on.
+  void beginItem(const EngineLoad& load);
+  // Sends the item's load, or holds it until the video output has chosen its path.
+  void requestLoad(const EngineLoad& load);
+  void playPreOpened(const QString& target);
+  // Forgets a pre-opened item without a word; it never played.
+  void forgetHidden();
   void drainEvents();
   void handleEvent(const mpv_event& event);
   void handleProperty(const mpv_event_property& property);
@@ -132,6 +144,10 @@ class MpvEngine : public QObject, public MediaEngine, public MediaTransport {
     quint64 serial = 0;
   };
   std::optional<HeldLoad> heldLoad_;
+  // The item is one opened ahead by preOpen and not yet asked for: libmpv holds it paused, and
+  // the engine reports as if nothing were open. itemActive_ false then means it failed.
+  bool hidden_ = false;
+  EngineLoad hiddenLoad_;
 
   // A position set by the program reads back until libmpv has sought there.
   quint64 seekSerial_ = 0;

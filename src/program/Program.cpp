@@ -1,6 +1,7 @@
 #include "program/Program.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTimer>
 
 #include "platform/DesktopBus.h"
@@ -23,6 +24,8 @@ Program::Program(Form1Services services, bool runTimers)
                            if (desktop_) desktop_->Refresh();
                          })),
       splash_([this] { OpenMainWindow(); }, runTimers),
+      engine_(services.engine),
+      arguments_(services.arguments),
       onUnloaded_(std::move(services.onUnloaded)) {
   form2_.SetMainWindow(&form1_.Background());
   form2_.SetTimerRuns(runTimers);
@@ -59,6 +62,12 @@ void Program::ConnectDesktop(const QString& busAddress) {
   });
   desktop_ = std::make_unique<DesktopBus>(*remote_, busAddress);
   desktop_->Refresh();
+}
+
+void Program::PreOpenCommandLine() {
+  if (!engine_) return;
+  const QString target = Form1::CommandLineFileTarget(arguments_, QDir::currentPath());
+  if (!target.isEmpty()) engine_->preOpen(target);
 }
 
 void Program::OpenMainWindow() {

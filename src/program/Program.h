@@ -29,6 +29,9 @@ class Program final : private OtherWindows {
 
   // Shows the splash, which opens the main window when it is done.
   void Start() { splash_.Show(); }
+  // Has the engine open ahead the file the command line plays, so that it plays at once when the
+  // main window's load sequence asks for it.
+  void PreOpenCommandLine();
 
   // A later start's names: opened as a command line of this run once the main window has
   // finished its load, and the window comes to the front.
@@ -72,6 +75,8 @@ class Program final : private OtherWindows {
   frmTip tip_;
   frmSplash splash_;
 
+  MediaEngine* engine_;
+  QStringList arguments_;
   std::function<void()> onUnloaded_;
   bool mainWindowOpened_ = false;
   struct HandedOver {

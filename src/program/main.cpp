@@ -86,7 +86,10 @@ int main(int argc, char** argv) {
   // The session manager's "save your data" at log-out ends the run as closing the window does.
   QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
                    [&program](QSessionManager&) { program.EndRun(); });
-  program.Splash().SetWhileShowing([&engine] { engine.Start(); });
+  program.Splash().SetWhileShowing([&engine, &program] {
+    engine.Start();
+    program.PreOpenCommandLine();
+  });
   program.Start();
   TraceFirstPaint(program.Splash().Widget(), "splash");
   const int code = app.exec();

@@ -7,6 +7,7 @@
 #include "app/Module1.h"
 #include "mainwindow/Form1.h"
 #include "playback/MpvEngine.h"
+#include "program/Program.h"
 #include "support/TestSupport.h"
 
 // Started with the relative name of a WAV that is not the folder's first file, the real engine
@@ -41,4 +42,51 @@ TEST(StartupEngine, TheNamedFilePlaysToItsEnd) {
   EXPECT_EQ(engine.playState(), MediaEngine::Stopped);
   EXPECT_EQ(engine.URL(), QDir(media.path()).absoluteFilePath("b.wav"));
   form.Unload();
+}
+
+// The named file, opened by the real engine while the splash shows, is what the main window's
+// load sequence plays: libmpv opens it once. A first run, whose load sequence ends before the
+// command line, lets it go unplayed and unreported.
+TEST(StartupEngine, TheFileOpenedWhileTheSplashShowsIsTheOneThatPlays) {
+  QTemporaryDir media;
+  WriteWav(media.filePath("a.wav"), 0.6);
+  WriteWav(media.filePath("b.wav"), 0.6);
+  const QString target = QDir(media.path()).absoluteFilePath("b.wav");
+  for (const bool firstRun : {false, true}) {
+    SCOPED_TRACE(firstRun ? "first run" : "settings file present");
+    const QString settings = QDir(TestHome()).filePath("save.vqx");
+    QFile::remove(settings);
+    if (!firstRun) QFile(settings).open(QIODevice::WriteOnly);
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(media.path()));
+
+    MpvEngine engine;
+    ASSERT_TRUE(engine.isReady());
+    QList<int> states;
+    QObject::connect(&engine, &MpvEngine::stateChanged, [&](int s) { states.append(s); });
+    Form1Services services;
+    services.engine = &engine;
+    services.arguments = {QStringLiteral("b.wav")};
+    Program program(services, /*runTimers=*/false);
+    program.Splash().Load();
+    program.PreOpenCommandLine();
+    const bool held = WaitUntil([&] { return engine.mpvPath() == target; }, 5000);
+    for (int i = 0; i < 26; ++i) program.Splash().Timer1_Timer();
+    QDir::setCurrent(previous);
+    ASSERT_TRUE(held);
+    ASSERT_TRUE(program.MainWindowOpened());
+    EXPECT_EQ(engine.loadRequests(), 1);
+    if (firstRun) {
+      ASSERT_TRUE(WaitUntil([&] { return engine.mpvPath().isEmpty(); }, 5000));
+      ProcessEventsFor(300);
+      EXPECT_TRUE(states.isEmpty());
+      EXPECT_EQ(engine.playState(), MediaEngine::Undefined);
+    } else {
+      EXPECT_EQ(engine.URL(), target);
+      ASSERT_TRUE(WaitUntil([&] { return engine.playState() == MediaEngine::Stopped; }, 5000));
+      EXPECT_EQ(states, (QList<int>{MediaEngine::Transitioning, MediaEngine::Playing,
+                                    MediaEngine::Stopped}));
+    }
+    program.MainWindow().Unload();
+  }
 }

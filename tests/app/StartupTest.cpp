@@ -130,6 +130,14 @@ class CommandLineTest : public StartupTest {
     for (int i = 0; i < form->List1->count(); ++i) texts.append(form->List1->item(i)->text());
     return texts;
   }
+  void ForgetEngine() {
+    engine.preOpened.clear();
+    engine.handedOver.clear();
+    engine.dropped.clear();
+    engine.urlsSet.clear();
+    engine.url.clear();
+    engine.state = MediaEngine::Undefined;
+  }
   static QString NotFound(const QString& name) {
     return "The file " + name + " could not be found.";
   }
@@ -289,6 +297,84 @@ TEST_F(CommandLineTest, HandedOverNamesWaitForTheMainWindowThenOpen) {
   EXPECT_EQ(Items(), (QStringList{"a_tone.wav", "c_tone.wav"}));
   form->Timer1_Timer();
   EXPECT_EQ(engine.urlsSet.last(), music.filePath("a_tone.wav"));
+}
+
+// While the splash shows, the one media file the command line names is opened ahead; the load
+// sequence then asks for that very target, so the engine plays it from there. Every form a name
+// may take must lead to the same target, or the file would be opened twice.
+TEST_F(CommandLineTest, TheFileOpenedAheadIsTheOneTheLoadSequencePlays) {
+  struct Case {
+    const char* how;
+    QString folder;
+    QString argument;
+  };
+  const QString target = QDir(music.path()).filePath("b_tone.wav");
+  const QList<Case> cases = {
+      {"absolute, from another folder", working.path(), target},
+      {"relative to the working folder", music.path(), "b_tone.wav"},
+      {"with ./ and ..", music.path(), "./../" + QDir(music.path()).dirName() + "/b_tone.wav"},
+      {"as a file:// URL", working.path(), QUrl::fromLocalFile(target).toString()},
+      {"after a missing name", music.path(), "nothing.mp3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    const QStringList arguments = c.argument == "nothing.mp3"
+                                      ? QStringList{c.argument, target}
+                                      : QStringList{c.argument};
+    ForgetEngine();
+    CapturedMessages().clear();
+    QFile(SettingsPath()).open(QIODevice::WriteOnly);
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(c.folder));
+    MakeProgram(arguments);
+    program->Splash().Load();
+    program->PreOpenCommandLine();
+    EXPECT_EQ(engine.preOpened, target);
+    EXPECT_TRUE(engine.urlsSet.isEmpty());
+    EXPECT_TRUE(CapturedTexts().isEmpty());  // a missing name is told by the load sequence
+    for (int i = 0; i < 26; ++i) program->Splash().Timer1_Timer();
+    QDir::setCurrent(previous);
+    ASSERT_TRUE(program->MainWindowOpened());
+    EXPECT_EQ(engine.handedOver, QStringList{target});
+    EXPECT_TRUE(engine.dropped.isEmpty());
+    EXPECT_EQ(engine.urlsSet, QStringList{target});
+  }
+}
+
+// Names that do not start one file at once open nothing ahead; the load sequence does as always.
+TEST_F(CommandLineTest, OnlyOneMediaFileIsOpenedAhead) {
+  WriteFileBytes(music.filePath("list.pla"), "/m/a.mp3\r\n");
+  const QList<QStringList> cases = {
+      {},
+      {music.filePath("list.pla")},
+      {music.path()},
+      {"nothing.mp3"},
+      {music.filePath("a_tone.wav"), music.filePath("b_tone.wav")},
+  };
+  for (const QStringList& arguments : cases) {
+    SCOPED_TRACE(arguments.join(' ').toStdString());
+    ForgetEngine();
+    MakeProgram(arguments);
+    program->PreOpenCommandLine();
+    EXPECT_TRUE(engine.preOpened.isEmpty());
+  }
+}
+
+// A load sequence that ends before the command line (the first run) leaves the file opened ahead
+// unasked: it is dropped at the end of the load, and nothing plays.
+TEST_F(CommandLineTest, AFileOpenedAheadIsDroppedWhenTheLoadSequenceEndsEarly) {
+  const QString target = music.filePath("b_tone.wav");
+  MakeProgram({target});
+  program->Splash().Load();
+  program->PreOpenCommandLine();
+  ASSERT_EQ(engine.preOpened, target);
+  for (int i = 0; i < 26; ++i) program->Splash().Timer1_Timer();
+  ASSERT_TRUE(program->MainWindowOpened());
+  EXPECT_EQ(CapturedTexts(), QStringList{kFirstRun});
+  EXPECT_EQ(engine.dropped, QStringList{target});
+  EXPECT_TRUE(engine.handedOver.isEmpty());
+  EXPECT_TRUE(engine.urlsSet.isEmpty());
+  EXPECT_EQ(engine.playState(), MediaEngine::Undefined);
 }
 
 TEST_F(StartupTest, TerminationWritesTheFileOnlyWithSaveSettings) {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
@@ -18,6 +19,7 @@
 #include "platform/OpticalDrive.h"
 #include "playback/EngineTarget.h"
 #include "playback/MpvEngine.h"
+#include "playback/VideoFrameSource.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -479,4 +481,173 @@ TEST_F(MpvEngineTest, AStreamThatWaitsForDataIsBuffering) {
   EXPECT_EQ(states,
             (std::vector<int>{MediaEngine::Transitioning, MediaEngine::Playing,
                               MediaEngine::Buffering, MediaEngine::Playing, MediaEngine::Stopped}));
+}
+
+// ---- opened ahead ----
+
+namespace {
+// A short video of its own, made with ffmpeg; empty when it cannot be made.
+QString SmallVideo(const QString& path) {
+  const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+  if (ffmpeg.isEmpty()) return {};
+  QProcess process;
+  process.start(ffmpeg, {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
+                         QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                         QStringLiteral("testsrc2=size=160x120:rate=25:duration=2"),
+                         QStringLiteral("-c:v"), QStringLiteral("mpeg2video"), path});
+  return process.waitForFinished(20000) && process.exitCode() == 0 ? path : QString();
+}
+}  // namespace
+
+// Opened ahead, the file is held by libmpv, paused, and nothing of it is reported; asked for, it
+// plays from its start without a second load, with what libmpv told of it meanwhile.
+TEST_F(MpvEngineTest, AFileOpenedAheadIsUnseenUntilAskedForThenPlaysFromItsStart) {
+  for (const bool waitForLibmpv : {true, false}) {
+    SCOPED_TRACE(waitForLibmpv ? "asked for once open" : "asked for at once");
+    MpvEngine ahead;
+    std::vector<int> seen;
+    QObject::connect(&ahead, &MpvEngine::stateChanged, [&](int state) { seen.push_back(state); });
+    const QString wav = Wav(QStringLiteral("ahead.wav"), 1.0);
+    ahead.preOpen(wav);
+    EXPECT_EQ(ahead.loadRequests(), 1);
+    if (waitForLibmpv) {
+      ASSERT_TRUE(WaitUntil([&] { return ahead.mpvPath() == wav; }, kTimeoutMs));
+      ProcessEventsFor(700);  // long enough to have played most of it, were it not held
+      EXPECT_TRUE(seen.empty());
+      EXPECT_EQ(ahead.playState(), MediaEngine::Undefined);
+      EXPECT_EQ(ahead.URL(), QString());
+      EXPECT_EQ(ahead.currentPosition(), 0);
+      EXPECT_EQ(ahead.duration(), 0);
+      EXPECT_FALSE(ahead.paused());
+    }
+    ahead.setURL(wav);
+    EXPECT_EQ(ahead.playState(), MediaEngine::Transitioning);  // inside the call
+    EXPECT_EQ(ahead.URL(), wav);
+    EXPECT_EQ(ahead.loadRequests(), 1);
+    ASSERT_TRUE(WaitUntil([&] { return ahead.playState() == MediaEngine::Playing; }, kTimeoutMs));
+    EXPECT_LT(ahead.currentPosition(), 0.4);
+    EXPECT_FALSE(ahead.paused());
+    ASSERT_TRUE(
+        WaitUntil([&] { return std::abs(ahead.duration() - 1.0) < 0.05; }, kTimeoutMs));
+    ASSERT_TRUE(WaitUntil([&] { return ahead.currentPosition() > 0.5; }, kTimeoutMs));
+    ASSERT_TRUE(WaitUntil([&] { return ahead.playState() == MediaEngine::Stopped; }, kTimeoutMs));
+    EXPECT_EQ(seen, (std::vector<int>{MediaEngine::Transitioning, MediaEngine::Playing,
+                                      MediaEngine::Stopped}));
+    EXPECT_EQ(ahead.loadRequests(), 1);
+  }
+}
+
+// Asked for something else, dropped without a word, or stopped: the file opened ahead goes, and
+// the engine does what it always did.
+TEST_F(MpvEngineTest, AFileOpenedAheadAndNotAskedForIsDroppedUnheard) {
+  const QString ahead = Wav(QStringLiteral("ahead.wav"), 3.0);
+  const QString other = Wav(QStringLiteral("other.wav"), 1.0);
+
+  engine.preOpen(ahead);
+  ASSERT_TRUE(WaitUntil([&] { return engine.mpvPath() == ahead; }, kTimeoutMs));
+  engine.setURL(other);
+  ASSERT_TRUE(WaitForState(MediaEngine::Playing));
+  EXPECT_EQ(engine.loadRequests(), 2);
+  ASSERT_TRUE(WaitUntil([&] { return engine.mpvPath() == other; }, kTimeoutMs));
+  ASSERT_TRUE(WaitUntil([&] { return std::abs(engine.duration() - 1.0) < 0.05; }, kTimeoutMs));
+  ASSERT_TRUE(WaitForState(MediaEngine::Stopped));
+  EXPECT_EQ(states, (std::vector<int>{MediaEngine::Transitioning, MediaEngine::Playing,
+                                      MediaEngine::Stopped}));
+
+  // Dropped: libmpv lets it go and nothing is reported; the next item is not held paused.
+  MpvEngine dropped;
+  std::vector<int> seen;
+  QObject::connect(&dropped, &MpvEngine::stateChanged, [&](int state) { seen.push_back(state); });
+  dropped.preOpen(ahead);
+  ASSERT_TRUE(WaitUntil([&] { return dropped.mpvPath() == ahead; }, kTimeoutMs));
+  dropped.dropPreOpened();
+  ASSERT_TRUE(WaitUntil([&] { return dropped.mpvPath().isEmpty(); }, kTimeoutMs));
+  ProcessEventsFor(200);
+  EXPECT_TRUE(seen.empty());
+  EXPECT_EQ(dropped.playState(), MediaEngine::Undefined);
+  dropped.setURL(other);
+  ASSERT_TRUE(WaitUntil([&] { return dropped.currentPosition() > 0.2; }, kTimeoutMs));
+  EXPECT_EQ(dropped.playState(), MediaEngine::Playing);
+
+  // Stopped: as a stop of an engine with nothing open.
+  MpvEngine stopped;
+  stopped.preOpen(ahead);
+  ASSERT_TRUE(WaitUntil([&] { return stopped.mpvPath() == ahead; }, kTimeoutMs));
+  stopped.stop();
+  EXPECT_EQ(stopped.playState(), MediaEngine::Stopped);
+  ASSERT_TRUE(WaitUntil([&] { return stopped.mpvPath().isEmpty(); }, kTimeoutMs));
+}
+
+// A file that libmpv cannot play as a file of its own fails, or plays, when it is asked for
+// exactly as it does when it was not opened ahead; nothing shows while it is held.
+TEST_F(MpvEngineTest, AFileOpenedAheadThatIsNoPlainFileDoesWhenAskedForWhatItAlwaysDid) {
+  QByteArray noise(8192, '\0');
+  QRandomGenerator random(11);
+  for (char& b : noise) b = static_cast<char>(random.bounded(256));
+  const QString noiseFile = Media(QStringLiteral("noise.mp3"));
+  WriteFileBytes(noiseFile, noise);
+  // A list in a media file's name: libmpv reads it as a list.
+  const QString list = Media(QStringLiteral("list.mp3"));
+  WriteFileBytes(list, "#EXTM3U\n" + Wav(QStringLiteral("listed.wav"), 0.5).toUtf8() + "\n");
+  // The states an engine reports for the target, opened ahead (once open, or at once) or not.
+  auto statesOf = [](const QString& target, bool ahead, bool waitForLibmpv) {
+    MpvEngine fresh;
+    std::vector<int> seen;
+    QObject::connect(&fresh, &MpvEngine::stateChanged, [&](int state) { seen.push_back(state); });
+    if (ahead) fresh.preOpen(target);
+    if (waitForLibmpv) {
+      ProcessEventsFor(700);
+      if (!seen.empty() || fresh.playState() != MediaEngine::Undefined) return std::vector<int>{-1};
+    }
+    fresh.setURL(target);
+    if (fresh.playState() != MediaEngine::Transitioning) return std::vector<int>{-2};
+    WaitUntil([&] { return fresh.playState() == MediaEngine::Stopped; }, kTimeoutMs);
+    ProcessEventsFor(200);
+    return seen;
+  };
+  for (const QString& target : {noiseFile, TestHome(), list}) {
+    SCOPED_TRACE(target.toStdString());
+    const std::vector<int> always = statesOf(target, false, false);
+    ASSERT_FALSE(always.empty());
+    EXPECT_EQ(always.back(), MediaEngine::Stopped);
+    EXPECT_EQ(statesOf(target, true, true), always) << "asked for once libmpv had answered";
+    EXPECT_EQ(statesOf(target, true, false), always) << "asked for at once";
+  }
+}
+
+// Only a local file, and only into an engine that has nothing open.
+TEST_F(MpvEngineTest, OnlyALocalFileIsOpenedAheadAndOnlyWhenNothingPlays) {
+  for (const QString& target :
+       {QStringLiteral("wmpcd://0/05"), QStringLiteral("http://127.0.0.1:9/a.wav"),
+        QStringLiteral("fd://0"), Media(QStringLiteral("missing.wav"))})
+    engine.preOpen(target);
+  EXPECT_EQ(engine.loadRequests(), 0);
+
+  const QString playing = Wav(QStringLiteral("playing.wav"), 3.0);
+  engine.setURL(playing);
+  ASSERT_TRUE(WaitForState(MediaEngine::Playing));
+  engine.preOpen(Wav(QStringLiteral("next.wav"), 1.0));
+  EXPECT_EQ(engine.loadRequests(), 1);
+  ProcessEventsFor(200);
+  EXPECT_EQ(engine.mpvPath(), playing);
+  EXPECT_EQ(engine.playState(), MediaEngine::Playing);
+}
+
+// A video opened ahead shows its pictures as soon as it is asked for.
+TEST_F(MpvEngineTest, AVideoOpenedAheadShowsItsPicturesWhenAskedFor) {
+  const QString video = SmallVideo(Media(QStringLiteral("clip.mpg")));
+  ASSERT_FALSE(video.isEmpty()) << "ffmpeg (installed by scripts/deps.sh) could not make it";
+  engine.preOpen(video);
+  ASSERT_TRUE(WaitUntil([&] { return engine.mpvPath() == video; }, kTimeoutMs));
+  ProcessEventsFor(300);
+  EXPECT_FALSE(engine.hasVideo());
+  VideoFrameSource* frames = engine.videoFrames();
+  ASSERT_NE(frames, nullptr);
+  QObject view;
+  frames->setViewSize(&view, QSize(160, 120));
+  engine.setURL(video);
+  ASSERT_TRUE(WaitUntil([&] { return !frames->frame().isNull(); }, kTimeoutMs));
+  EXPECT_TRUE(engine.hasVideo());
+  EXPECT_EQ(engine.loadRequests(), 1);
+  frames->setViewSize(&view, QSize());
 }
