@@ -98,6 +98,8 @@ class ProgramProcessTest : public testing::Test {
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     // libmpv's SDL audio output leaves a few bytes behind: no leak of ours.
     env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    // Its milestones tell when the main window has opened.
+    env.insert(QStringLiteral("QUARVELINE_TRACE_STARTUP"), QStringLiteral("1"));
     return env;
   }
 
@@ -121,6 +123,14 @@ class ProgramProcessTest : public testing::Test {
           return p.state() != QProcess::NotRunning && OpenFiles(p.processId()).contains(path);
         },
         timeoutMs);
+  }
+
+  // Waits until the main window of the process started last has painted: its load sequence has
+  // run to its end. (A file named on the command line is open before that: the splash opens it.)
+  bool MainWindowShown(int timeoutMs = kStartMs) const {
+    const QString log = Log(players.size());
+    return PollUntil([&] { return ReadFileBytes(log).contains("quarveline-trace window "); },
+                     timeoutMs);
   }
 
   QString Log(size_t player) const {
@@ -279,7 +289,8 @@ TEST_F(ProgramProcessTest, EndingSignalsWriteTheSettingsOfTheRun) {
                                                  {99, "one"},
                                                  {100, "two"}}));
     QProcess& p = Start({wav});
-    ASSERT_TRUE(Opens(p, wav));  // the load sequence has run to its end
+    ASSERT_TRUE(MainWindowShown());
+    ASSERT_TRUE(Opens(p, wav));
     Sleep(1000);                 // several ticks
     End(p, signal);
     const QList<QByteArray> lines = Lines(ReadFileBytes(SettingsPath()));
