@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -19,6 +20,7 @@
 #include "platform/OpticalDrive.h"
 #include "playback/EngineTarget.h"
 #include "playback/MpvEngine.h"
+#include "playback/MpvVideoOutput.h"
 #include "playback/VideoFrameSource.h"
 #include "support/TestSupport.h"
 
@@ -650,4 +652,47 @@ TEST_F(MpvEngineTest, AVideoOpenedAheadShowsItsPicturesWhenAskedFor) {
   EXPECT_TRUE(engine.hasVideo());
   EXPECT_EQ(engine.loadRequests(), 1);
   frames->setViewSize(&view, QSize());
+}
+
+// Runs on a display (tests/support/on-display.sh), where the video path is chosen by a probe
+// process: until it has answered, the file opened ahead waits with its load as any item does.
+// Asked for meanwhile it opens once; replaced or dropped meanwhile it never opens.
+TEST(MpvVideoOutput, AFileOpenedAheadWaitsForTheVideoPathAsAnyItemDoes) {
+  const QString platform = QGuiApplication::platformName();
+  if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+    GTEST_SKIP() << "no display: the path is chosen at once";
+  const QString video = SmallVideo(QDir(TestHome()).filePath(QStringLiteral("ahead.mpg")));
+  ASSERT_FALSE(video.isEmpty()) << "ffmpeg (installed by scripts/deps.sh) could not make it";
+  const QString other = QDir(TestHome()).filePath(QStringLiteral("other.wav"));
+  WriteWav(other, 1.0);
+  const QString probe = QDir(TestHome()).filePath(QStringLiteral("slow-probe"));
+  WriteFileBytes(probe, "#!/bin/sh\nsleep 0.5; echo 'llvmpipe (LLVM 15.0.6, 256 bits)'\n");
+  QFile::setPermissions(probe, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  MpvVideoOutput::SetRendererProbe(probe);
+
+  enum class Then { AskedFor, Replaced, Dropped };
+  for (const Then then : {Then::AskedFor, Then::Replaced, Then::Dropped}) {
+    SCOPED_TRACE(static_cast<int>(then));
+    MpvEngine engine;
+    ASSERT_TRUE(engine.isReady());
+    engine.preOpen(video);
+    EXPECT_FALSE(engine.videoOutput()->chosen());
+    EXPECT_EQ(engine.loadRequests(), 0);
+    if (then == Then::Dropped) {
+      engine.dropPreOpened();
+      ASSERT_TRUE(WaitUntil([&] { return engine.videoOutput()->chosen(); }, kTimeoutMs));
+      ProcessEventsFor(300);
+      EXPECT_EQ(engine.loadRequests(), 0);
+      EXPECT_EQ(engine.playState(), MediaEngine::Undefined);
+      continue;
+    }
+    const QString asked = then == Then::AskedFor ? video : other;
+    engine.setURL(asked);
+    ASSERT_TRUE(WaitUntil([&] { return engine.playState() == MediaEngine::Playing; }, kTimeoutMs));
+    EXPECT_EQ(engine.loadRequests(), 1);
+    ASSERT_TRUE(WaitUntil([&] { return engine.mpvPath() == asked; }, kTimeoutMs));
+    ASSERT_TRUE(WaitUntil([&] { return engine.currentPosition() > 0.2; }, kTimeoutMs));
+    EXPECT_EQ(engine.hasVideo(), then == Then::AskedFor);
+  }
+  MpvVideoOutput::SetRendererProbe(QString());
 }
