@@ -1,9 +1,13 @@
 // Time from setting the URL of a local WAV to the engine reporting Playing, with the real engine
-// and no display or sound device.
+// and no display or sound device; then the same for a file the engine opened ahead (as it does
+// for the command line's file while the splash shows), for the WAV and, where ffmpeg can make
+// it, a 720p MPEG-2 video.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <algorithm>
@@ -46,6 +50,47 @@ bool WaitFor(const MpvEngine& engine, int state, int timeoutMs, qint64* elapsedN
   }
   if (elapsedNs) *elapsedNs = clock.nsecsElapsed();
   return true;
+}
+
+bool MakeVideo(const QString& path) {
+  const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+  if (ffmpeg.isEmpty()) return false;
+  QProcess process;
+  process.start(ffmpeg, {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
+                         QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                         QStringLiteral("testsrc2=size=1280x720:rate=25:duration=5"),
+                         QStringLiteral("-c:v"), QStringLiteral("mpeg2video"),
+                         QStringLiteral("-q:v"), QStringLiteral("4"), path});
+  return process.waitForFinished(60000) && process.exitCode() == 0;
+}
+
+double Median(std::vector<double> ms) {
+  std::sort(ms.begin(), ms.end());
+  return ms.size() % 2 ? ms[ms.size() / 2] : (ms[ms.size() / 2 - 1] + ms[ms.size() / 2]) / 2;
+}
+
+// setURL -> Playing, median over the runs; opened ahead first when `ahead` is set (and given
+// time to open, as the splash gives it). Negative when an item did not play.
+double SetUrlToPlaying(MpvEngine& engine, const QString& file, bool ahead, int runs) {
+  std::vector<double> ms;
+  for (int run = 0; run < runs; ++run) {
+    if (ahead) {
+      engine.preOpen(file);
+      QElapsedTimer wait;
+      wait.start();
+      while (engine.mpvPath() != file && wait.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+      while (wait.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    QElapsedTimer clock;
+    clock.start();
+    engine.setURL(file);
+    qint64 playingNs = 0;
+    if (!WaitFor(engine, MediaEngine::Playing, 5000, &playingNs, clock)) return -1;
+    ms.push_back(playingNs / 1e6);
+    engine.stop();
+  }
+  return Median(ms);
 }
 }  // namespace
 
@@ -94,5 +139,26 @@ int main(int argc, char** argv) {
       ms.size() % 2 ? ms[ms.size() / 2] : (ms[ms.size() / 2 - 1] + ms[ms.size() / 2]) / 2;
   std::printf("setURL -> Playing over %zu runs: median %.2f ms, min %.2f ms, max %.2f ms\n",
               ms.size(), median, ms.front(), ms.back());
+
+  QStringList kinds = {QStringLiteral("WAV")};
+  QStringList targets = {files[0]};
+  const QString video = QDir(folder.path()).filePath(QStringLiteral("clip.mpg"));
+  if (MakeVideo(video)) {
+    kinds.append(QStringLiteral("720p MPEG-2"));
+    targets.append(video);
+  } else {
+    std::printf("no ffmpeg: the video case is left out\n");
+  }
+  for (qsizetype i = 0; i < targets.size(); ++i) {
+    const double plain = SetUrlToPlaying(engine, targets[i], false, runs);
+    const double ahead = SetUrlToPlaying(engine, targets[i], true, runs);
+    if (plain < 0 || ahead < 0) {
+      std::fprintf(stderr, "%s: an item did not play within 5 s\n", qPrintable(kinds[i]));
+      return 1;
+    }
+    std::printf("%s, setURL -> Playing, medians over %d runs: %.2f ms as usual, %.2f ms opened "
+                "ahead\n",
+                qPrintable(kinds[i]), runs, plain, ahead);
+  }
   return 0;
 }
