@@ -90,6 +90,8 @@ void WrappedCaption::Layout(const QRect& area, const QString& caption, const QFo
                             bool keepOneLineUnlessItFits) {
   const auto [plain, keyIndex] = WithoutKeyMark(caption);
   layout_ = std::make_unique<QTextLayout>(plain, font);
+  // Keeps the shaped glyphs after endLayout: without it every paint shapes the caption again.
+  layout_->setCacheEnabled(true);
   // Lines are placed by hand below, the horizontal alignment included.
   QTextOption option(Qt::AlignLeft | Qt::AlignTop);
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -153,6 +155,15 @@ GraphicalButton::GraphicalButton(const QString& caption, QWidget* parent)
     : QPushButton(caption, parent) {
   // The back colour fills every pixel: nothing under the button needs drawing first.
   setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+bool GraphicalButton::event(QEvent* event) {
+  const bool handled = QPushButton::event(event);
+  // Fusion's polish takes the attribute away from push buttons (its own have round corners);
+  // without it every repaint of the button repaints the window and the skin under it first.
+  if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange)
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  return handled;
 }
 
 void GraphicalButton::paintEvent(QPaintEvent*) {

@@ -80,6 +80,7 @@ class GraphicalButton : public QPushButton {
   QRectF CaptionBounds() const { return caption_.Bounds(); }
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:

@@ -4,6 +4,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QWindow>
+#include <map>
+#include <string>
 
 #include "platform/Controls.h"
 #include "platform/SymbolLabel.h"
@@ -251,6 +253,46 @@ TEST_F(TickTest, AWrapTickSkipsColoursLabelsAndTitleButNotTheRest) {
   Tick();  // 258
   EXPECT_EQ(BackColor(form->Command1), RGB(200, 1, 254));
   EXPECT_EQ(Module.ScrollPos, pos - 1);
+}
+
+// How many paint events each control of the main window (and the window itself) received, by
+// designer name.
+class PaintCounts : public QObject {
+ public:
+  explicit PaintCounts(const Form1& form) {
+    names_[form.Widget()] = "Form1";
+    for (const auto& [name, widget] : ControlsByName(form)) names_[widget] = name;
+    for (const auto& [widget, name] : names_) widget->installEventFilter(this);
+  }
+  std::map<std::string, int> counts;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++counts[names_.at(watched)];
+    return false;
+  }
+
+ private:
+  std::map<QObject*, std::string> names_;
+};
+
+// The idle tick changes two colours: only those two controls may draw again, not the window and
+// the skin under them (each of the two paints all its pixels); a tick that changes nothing draws
+// nothing.
+TEST_F(TickTest, ATickRepaintsOnlyTheControlsWhoseColourChanged) {
+  ShowForm();
+  Tick(255);
+  ProcessEventsFor(50);
+  PaintCounts paints(*form);
+
+  Tick();  // 256: both colours move on
+  ASSERT_TRUE(WaitUntil([&] { return paints.counts.count("Command1") != 0; }, 2000));
+  ProcessEventsFor(20);
+  const std::map<std::string, int> changed = {{"Check1", 1}, {"Command1", 1}};
+  EXPECT_EQ(paints.counts, changed);
+
+  paints.counts.clear();
+  Tick();  // 257: the wrap tick keeps both colours
+  ProcessEventsFor(50);
+  EXPECT_TRUE(paints.counts.empty());
 }
 
 struct FixedCase {
