@@ -16,8 +16,20 @@ void SetClock(Clock* clock) { g_clock = clock ? clock : &g_system; }
 
 QString TimeOfDayText() {
   // The locale's long time format without its time-zone part: hours, minutes and seconds.
-  QString format = QLocale::system().timeFormat(QLocale::LongFormat);
-  format.remove(QLatin1Char('t'));
-  format = format.trimmed();
-  return QLocale::system().toString(CurrentClock().Now().time(), format);
+  static const QLocale locale = QLocale::system();
+  static const QString format = [] {
+    QString f = locale.timeFormat(QLocale::LongFormat);
+    f.remove(QLatin1Char('t'));
+    return f.trimmed();
+  }();
+  // The title asks ten times a second; the text changes once.
+  static int shownSecond = -1;
+  static QString shown;
+  const QTime now = CurrentClock().Now().time();
+  const int second = now.msecsSinceStartOfDay() / 1000;
+  if (second != shownSecond) {
+    shown = locale.toString(now, format);
+    shownSecond = second;
+  }
+  return shown;
 }
