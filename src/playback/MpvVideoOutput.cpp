@@ -6,6 +6,7 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QPlatformSurfaceEvent>
 #include <QProcess>
 #include <QTimer>
 #include <QWindow>
@@ -33,8 +34,8 @@ QString RendererProbe() {
   const QDir folder(QCoreApplication::applicationDirPath());
   const QString name = QString::fromLatin1(kProbeName);
   for (const QString& candidate :
-       {folder.filePath(name), QDir(folder.filePath(QString::fromUtf8(kHelperFolderFromExecutable)))
-                                   .filePath(name)})
+       {folder.filePath(name),
+        QDir(folder.filePath(QString::fromUtf8(kHelperFolderFromExecutable))).filePath(name)})
     if (QFileInfo(candidate).isExecutable()) return QDir::cleanPath(candidate);
   return {};
 }
@@ -77,6 +78,13 @@ class VideoWindow final : public QWindow {
  protected:
   void exposeEvent(QExposeEvent*) override { redraw(); }
   void resizeEvent(QResizeEvent*) override { redraw(); }
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::PlatformSurface && output_ &&
+        static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
+            QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed)
+      output_->releaseWindow(this);
+    return QWindow::event(event);
+  }
 
  private:
   void redraw() {
@@ -214,7 +222,13 @@ void MpvVideoOutput::OnUpdate(void* self) {
 void MpvVideoOutput::processUpdate() {
   updateQueued_ = false;
   if (!render_) return;
-  if (path_ == Path::OpenGL && !context_->makeCurrent(surface_.get())) return;
+  if (path_ == Path::OpenGL) {
+    // The context stays current on the window it draws into: binding it to another drawable and
+    // back costs round trips to the display on every frame.
+    const QList<QWindow*> shown = exposedWindows();
+    QSurface* surface = shown.isEmpty() ? static_cast<QSurface*>(surface_.get()) : shown.first();
+    if (!context_->makeCurrent(surface)) return;
+  }
   const uint64_t flags = mpv_render_context_update(render_);
   if (flags & MPV_RENDER_UPDATE_FRAME) {
     if (path_ == Path::OpenGL)
@@ -222,7 +236,12 @@ void MpvVideoOutput::processUpdate() {
     else
       render();
   }
-  if (path_ == Path::OpenGL) context_->doneCurrent();
+}
+
+void MpvVideoOutput::releaseWindow(QWindow* window) {
+  if (context_ && QOpenGLContext::currentContext() == context_.get() &&
+      context_->surface() == window)
+    context_->doneCurrent();
 }
 
 QSize MpvVideoOutput::targetSize() const {
@@ -280,7 +299,6 @@ void MpvVideoOutput::redrawWindowsSoon() {
         redrawQueued_ = false;
         if (!render_ || path_ != Path::OpenGL) return;
         drawWindows(false);
-        context_->doneCurrent();
       },
       Qt::QueuedConnection);
 }

@@ -34,7 +34,8 @@ class MpvVideoOutput : public VideoFrameSource {
 
   // Picks the path: QUARVELINE_VIDEO=sw or gl forces one (gl falls back to software where no
   // OpenGL context can be made or the platform has no display); otherwise OpenGL where the
-  // platform offers it and a graphics processor draws it.
+  // platform offers it and the probe names a renderer that a graphics processor draws, and
+  // software where the probe is missing, fails or has not answered within 2.5 s.
   MpvVideoOutput(mpv_handle* mpv, QObject* parent = nullptr);
   ~MpvVideoOutput() override;  // frees the render context; the core must still exist
 
@@ -70,6 +71,7 @@ class MpvVideoOutput : public VideoFrameSource {
   QList<QWindow*> exposedWindows() const;
   void drawWindows(bool newFrame);
   void redrawWindowsSoon();
+  void releaseWindow(QWindow* window);  // before its surface goes
   friend class VideoWindow;
 
   mpv_handle* mpv_ = nullptr;

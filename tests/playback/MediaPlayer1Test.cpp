@@ -482,6 +482,17 @@ TEST(MpvVideoOutput, AnItemAskedForBeforeThePathIsChosenOpensWithItsVideo) {
   ProcessEventsFor(500);
   EXPECT_EQ(stopped.playState(), MediaEngine::Stopped);
   EXPECT_EQ(stopped.loadRequests(), 0);
+
+  // Asked for twice while it waits, only the second item opens.
+  const QString copy = QDir(TestHome()).filePath(QStringLiteral("copy.mkv"));
+  ASSERT_TRUE(QFile::copy(video, copy));
+  MpvEngine twice;
+  twice.setURL(video);
+  twice.setURL(copy);
+  ASSERT_TRUE(WaitUntil([&] { return twice.playState() == MediaEngine::Playing; }, 6000));
+  EXPECT_EQ(twice.loadRequests(), 1);
+  EXPECT_TRUE(twice.mpvPath().endsWith(QStringLiteral("copy.mkv")))
+      << twice.mpvPath().toStdString();
 }
 
 TEST(MpvVideoOutput, TakesTheSoftwarePathWhereOpenGLIsDrawnInSoftwareWithoutLoadingTheDriver) {
