@@ -313,6 +313,45 @@ TEST(MediaPlayer1, ShowsVideoStartedBeforeThePlayerShowedThroughOpenGLWhereAvail
   ExpectVideoInsideTheWidget(MpvVideoOutput::Path::OpenGL, false);
 }
 
+namespace {
+// A paused picture comes back when the player is hidden and shown again.
+void ExpectPausedPictureBackAfterHiding(MpvVideoOutput::Path expectedPath) {
+  const QString video = MakeVideo();
+  ASSERT_FALSE(video.isEmpty()) << "ffmpeg could not make the test video";
+  MpvEngine engine;
+  if (engine.videoOutput()->path() != expectedPath)
+    GTEST_SKIP() << "this render path is not available here";
+  MediaPlayer1 player(&engine, nullptr);
+  player.resize(233, 337);
+  player.show();
+  engine.setURL(video);
+  ASSERT_TRUE(WaitUntil([&] { return engine.currentPosition() > 0.3; }, 6000));
+  engine.setPaused(true);
+  QWidget* area = player.VideoArea();
+  auto showsPicture = [&] {
+    const QImage shot = Shot(player, expectedPath).copy(area->geometry());
+    return !shot.isNull() && IsRed(shot.pixel(shot.width() / 2, shot.height() * 2 / 5)) &&
+           IsBlue(shot.pixel(shot.width() / 2, shot.height() * 3 / 5));
+  };
+  ASSERT_TRUE(WaitUntil(showsPicture, 6000));
+  player.hide();
+  ProcessEventsFor(300);
+  player.show();
+  EXPECT_TRUE(WaitUntil(showsPicture, 3000));
+  EXPECT_EQ(engine.playState(), MediaEngine::Paused);
+}
+}  // namespace
+
+TEST(MediaPlayer1, KeepsThePausedPictureWhileHiddenThroughTheSoftwareRenderer) {
+  ForcedVideoPath forced("sw");
+  ExpectPausedPictureBackAfterHiding(MpvVideoOutput::Path::Software);
+}
+
+TEST(MediaPlayer1, KeepsThePausedPictureWhileHiddenThroughOpenGLWhereAvailable) {
+  ForcedVideoPath forced("gl");
+  ExpectPausedPictureBackAfterHiding(MpvVideoOutput::Path::OpenGL);
+}
+
 TEST(MediaPlayer1, VideoPlaysOnWhileNoPlayerShowsIt) {
   const QString video = MakeVideo();
   ASSERT_FALSE(video.isEmpty())
