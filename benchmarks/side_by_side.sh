@@ -5,13 +5,16 @@
 # machine falls on both alike; each figure is the median of the runs.
 #
 #   benchmarks/side_by_side.sh [path/to/quarveline] [runs]
-#   SCENARIOS="gl sw" benchmarks/side_by_side.sh ...   (only these: idle mp3 video sw gl)
+#   SCENARIOS="gl sw" benchmarks/side_by_side.sh ...   (only these: idle floor mp3 video sw gl)
 #
 # Scenarios: idle for 60 s (program: title scrolling and colours cycling; mpv: --idle
 # --force-window), an MP3 for 30 s with a window, a 720p MPEG-2 file for 30 s (program: the path
 # it picks itself and the software path; mpv: --vo=x11 and --vo=gpu). Both play without a sound
 # device (the program falls back to null output; mpv gets --ao=null). Start-up (the first few
 # seconds) is left out of every window. Not run by CI: it installs its own extras.
+# "floor" runs benchmarks/title_floor (built with QUARVELINE_BENCHMARKS beside the program, or
+# named by TITLE_FLOOR) in place of the program at idle: an empty window whose title changes ten
+# times a second, what the title alone costs the toolkit and the window manager.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 PROGRAM=$(realpath "${1:-build/release/quarveline}")
@@ -89,7 +92,8 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 column_median() { awk -v c="$2" '{ print $c }' "$WORK/$1.runs" | median; }
 
 # scenario TITLE SECONDS FOLDER PROGRAM_NAME:ARGS... -- MPV_NAME:ARGS...
-SCENARIOS=${SCENARIOS:-idle mp3 video sw gl}
+SCENARIOS=${SCENARIOS:-idle floor mp3 video sw gl}
+TITLE_FLOOR=${TITLE_FLOOR:-$(dirname "$PROGRAM")/benchmarks/title_floor}
 declare -a REPORT=()
 run_pair() {
   local key=$1 label=$2 seconds=$3 folder=$4 ours=$5 theirs=$6; shift 6
@@ -111,6 +115,12 @@ run_pair() {
 MPV=(mpv --no-config --really-quiet --ao=null)
 run_pair idle "idle" "$IDLE_S" "$WORK/idle" ours.idle mpv.idle \
   "$PROGRAM" -- "${MPV[@]}" --idle=yes --force-window=yes
+if [ -x "$TITLE_FLOOR" ]; then
+  run_pair floor "idle, a bare window whose title changes ten times a second" "$IDLE_S" "$WORK/idle" \
+    floor.idle mpv.idle.floor "$TITLE_FLOOR" -- "${MPV[@]}" --idle=yes --force-window=yes
+else
+  case " $SCENARIOS " in *" floor "*) echo "no $TITLE_FLOOR: the floor scenario is left out" >&2 ;; esac
+fi
 run_pair mp3 "MP3" "$PLAY_S" "$WORK/mp3" ours.mp3 mpv.mp3 \
   "$PROGRAM" tone.mp3 -- "${MPV[@]}" --force-window=yes tone.mp3
 run_pair video "720p MPEG-2, own choice vs --vo=x11" "$PLAY_S" "$WORK/mpeg2" ours.video mpv.x11 \
