@@ -138,6 +138,21 @@ class CommandLineTest : public StartupTest {
     engine.url.clear();
     engine.state = MediaEngine::Undefined;
   }
+  // The ways a desktop or a shell may name `target`, a file in `music`, and where it starts from.
+  struct NamedWay {
+    const char* how;
+    QString folder;
+    QString argument;
+  };
+  QList<NamedWay> WaysOfNaming(const QString& target) const {
+    return {
+        {"absolute, from another folder", working.path(), target},
+        {"relative to the working folder", music.path(), QFileInfo(target).fileName()},
+        {"with ./ and ..", music.path(),
+         "./../" + QDir(music.path()).dirName() + "/" + QFileInfo(target).fileName()},
+        {"as a file:// URL", working.path(), QUrl::fromLocalFile(target).toString()},
+    };
+  }
   static QString NotFound(const QString& name) {
     return "The file " + name + " could not be found.";
   }
@@ -155,19 +170,9 @@ class CommandLineTest : public StartupTest {
 // One media file, named in any of the ways a desktop or a shell passes it, plays from the browser:
 // its folder is open, it is selected, and it is what the engine plays.
 TEST_F(CommandLineTest, ANamedMediaFilePlaysFromItsOwnFolder) {
-  struct Case {
-    const char* how;
-    QString folder;
-    QString argument;
-  };
   const QString target = QDir(music.path()).filePath("b_tone.wav");
-  const QList<Case> cases = {
-      {"absolute, from another folder", working.path(), target},
-      {"relative to the working folder", music.path(), "b_tone.wav"},
-      {"with ./ and ..", music.path(), "./../" + QDir(music.path()).dirName() + "/b_tone.wav"},
-      {"as a file:// URL", working.path(), QUrl::fromLocalFile(target).toString()},
-  };
-  for (const Case& c : cases) {
+  const QList<NamedWay> cases = WaysOfNaming(target);
+  for (const NamedWay& c : cases) {
     SCOPED_TRACE(c.how);
     CapturedMessages().clear();
     LoadIn(c.folder, {c.argument});
@@ -303,20 +308,10 @@ TEST_F(CommandLineTest, HandedOverNamesWaitForTheMainWindowThenOpen) {
 // sequence then asks for that very target, so the engine plays it from there. Every form a name
 // may take must lead to the same target, or the file would be opened twice.
 TEST_F(CommandLineTest, TheFileOpenedAheadIsTheOneTheLoadSequencePlays) {
-  struct Case {
-    const char* how;
-    QString folder;
-    QString argument;
-  };
   const QString target = QDir(music.path()).filePath("b_tone.wav");
-  const QList<Case> cases = {
-      {"absolute, from another folder", working.path(), target},
-      {"relative to the working folder", music.path(), "b_tone.wav"},
-      {"with ./ and ..", music.path(), "./../" + QDir(music.path()).dirName() + "/b_tone.wav"},
-      {"as a file:// URL", working.path(), QUrl::fromLocalFile(target).toString()},
-      {"after a missing name", music.path(), "nothing.mp3"},
-  };
-  for (const Case& c : cases) {
+  QList<NamedWay> cases = WaysOfNaming(target);
+  cases.append({"after a missing name", music.path(), "nothing.mp3"});
+  for (const NamedWay& c : cases) {
     SCOPED_TRACE(c.how);
     const QStringList arguments = c.argument == "nothing.mp3"
                                       ? QStringList{c.argument, target}
