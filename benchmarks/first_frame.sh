@@ -10,6 +10,7 @@
 # by design; what start-up itself costs shows as the time beyond that. Not run by CI.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. benchmarks/desktop.sh
 PROGRAM=$(realpath "${1:-build/release/quarveline}")
 RUNS=${2:-7}
 
@@ -30,14 +31,7 @@ mkdir -p "$WORK/media"
 ffmpeg -v error -f lavfi -i "testsrc2=size=1280x720:rate=25:duration=10" \
   -c:v mpeg2video -q:v 4 -pix_fmt yuv420p "$WORK/media/clip.mpg"
 
-DISPLAY_NUM=:$((90 + RANDOM % 100))
-Xvfb "$DISPLAY_NUM" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-XPID=$!
-export DISPLAY=$DISPLAY_NUM
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 &
-WMPID=$!
-sleep 1
+start_desktop
 
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "n/a"; else print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 : >"$WORK/splash"; : >"$WORK/window"; : >"$WORK/frame"; : >"$WORK/gap"

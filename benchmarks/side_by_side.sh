@@ -17,6 +17,7 @@
 # times a second, what the title alone costs the toolkit and the window manager.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. benchmarks/desktop.sh
 PROGRAM=$(realpath "${1:-build/release/quarveline}")
 RUNS=${2:-3}
 IDLE_S=${IDLE_S:-60}
@@ -44,14 +45,7 @@ ffmpeg -v error -f lavfi -i "testsrc2=size=1280x720:rate=25:duration=$MEDIA_S" \
   -c:v mpeg2video -q:v 4 -pix_fmt yuv420p "$WORK/mpeg2/clip.mpg"
 
 # ---- display ----
-DISPLAY_NUM=:$((90 + RANDOM % 100))
-Xvfb "$DISPLAY_NUM" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-XPID=$!
-export DISPLAY=$DISPLAY_NUM
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done 2>/dev/null || sleep 1
-openbox >/dev/null 2>&1 &
-WMPID=$!
-sleep 1
+start_desktop
 
 TICKS=$(getconf CLK_TCK)
 # utime + stime of a process, in clock ticks.
