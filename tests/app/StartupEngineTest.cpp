@@ -10,6 +10,20 @@
 #include "program/Program.h"
 #include "support/TestSupport.h"
 
+namespace {
+// The real engine, the states it reports, and services that start the program with `arguments`.
+struct StartedEngine {
+  explicit StartedEngine(const QStringList& arguments) {
+    QObject::connect(&engine, &MpvEngine::stateChanged, [this](int s) { states.append(s); });
+    services.engine = &engine;
+    services.arguments = arguments;
+  }
+  MpvEngine engine;
+  QList<int> states;
+  Form1Services services;
+};
+}  // namespace
+
 // Started with the relative name of a WAV that is not the folder's first file, the real engine
 // plays that file to its end.
 TEST(StartupEngine, TheNamedFilePlaysToItsEnd) {
@@ -20,14 +34,11 @@ TEST(StartupEngine, TheNamedFilePlaysToItsEnd) {
   const QString previous = QDir::currentPath();
   ASSERT_TRUE(QDir::setCurrent(media.path()));
 
-  MpvEngine engine;
-  ASSERT_TRUE(engine.isReady());
-  QList<int> states;
-  QObject::connect(&engine, &MpvEngine::stateChanged, [&](int s) { states.append(s); });
-  Form1Services services;
-  services.engine = &engine;
-  services.arguments = {QStringLiteral("b.wav")};
-  Form1 form(services);
+  StartedEngine started({QStringLiteral("b.wav")});
+  ASSERT_TRUE(started.engine.isReady());
+  MpvEngine& engine = started.engine;
+  const QList<int>& states = started.states;
+  Form1 form(started.services);
   form.Load();
   QDir::setCurrent(previous);
 
@@ -60,14 +71,11 @@ TEST(StartupEngine, TheFileOpenedWhileTheSplashShowsIsTheOneThatPlays) {
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(media.path()));
 
-    MpvEngine engine;
-    ASSERT_TRUE(engine.isReady());
-    QList<int> states;
-    QObject::connect(&engine, &MpvEngine::stateChanged, [&](int s) { states.append(s); });
-    Form1Services services;
-    services.engine = &engine;
-    services.arguments = {QStringLiteral("b.wav")};
-    Program program(services, /*runTimers=*/false);
+    StartedEngine started({QStringLiteral("b.wav")});
+    ASSERT_TRUE(started.engine.isReady());
+    MpvEngine& engine = started.engine;
+    const QList<int>& states = started.states;
+    Program program(started.services, /*runTimers=*/false);
     program.Splash().Load();
     program.PreOpenCommandLine();
     const bool held = WaitUntil([&] { return engine.mpvPath() == target; }, 5000);
