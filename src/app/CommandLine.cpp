@@ -1,11 +1,11 @@
 #include "app/CommandLine.h"
 
 #include <QCommandLineParser>
-#include <QDir>
-#include <QFileInfo>
 #include <QUrl>
 
 #include "app/Module1.h"
+#include "platform/FileNames.h"
+#include "platform/FileUrl.h"
 
 namespace {
 constexpr qsizetype kExtensionLength = 4;
@@ -17,6 +17,8 @@ bool EndsWithExtension(const QString& name, const char* extension) {
 // A "file:" URL as a path; any other text stays as it is.
 QString LocalName(const QString& given) {
   if (!given.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) return given;
+  // Decoded byte for byte: a name that is no UTF-8 stays that name.
+  if (const std::optional<QString> path = FileUrlPath(given)) return *path;
   const QUrl url(given);
   return url.isValid() && url.isLocalFile() ? url.toLocalFile() : given;
 }
@@ -73,10 +75,12 @@ QList<NamedFile> FindNamedFiles(const QStringList& names, const QString& working
     NamedFile file;
     file.given = given;
     const QString local = LocalName(given);
-    const QFileInfo info(QDir(workingFolder), local);
-    if (!local.isEmpty() && info.exists()) {
-      file.path = QDir::cleanPath(info.absoluteFilePath());
-      if (info.isDir())
+    // By hand: QFileInfo takes a relative ":name" for a resource and converts names lossily.
+    const QString absolute = local.isEmpty() ? QString() : AbsolutePathIn(workingFolder, local);
+    const PathKind kind = KindOfPath(absolute);
+    if (kind != PathKind::Missing) {
+      file.path = absolute;
+      if (kind == PathKind::Folder)
         file.kind = NamedFile::Kind::Folder;
       else
         file.kind = IsPlaylistName(file.path) ? NamedFile::Kind::Playlist : NamedFile::Kind::Media;

@@ -13,6 +13,7 @@
 #include "platform/BrowserLists.h"
 #include "platform/Controls.h"
 #include "platform/FileDrop.h"
+#include "platform/FileNames.h"
 #include "platform/MessageBox.h"
 #include "platform/PictureBox.h"
 #include "platform/SymbolLabel.h"
@@ -167,7 +168,7 @@ bool Form1::LoadSequence() {
   Windows().ChangeSkinStartupPass();
   if (Module.settings.ShowTipsAtStartup == 1) Windows().ShowTipWindowModal();
 
-  return OpenCommandLine(services_.arguments, QDir::currentPath());
+  return OpenCommandLine(services_.arguments, CurrentFolder());
 }
 
 void Form1::Form_Unload() { Windows().ChangeSkinShutdownPass(); }

@@ -8,6 +8,7 @@
 #include "platform/Accessibility.h"
 #include "platform/BrowserLists.h"
 #include "platform/ControlTable.h"
+#include "platform/FileNames.h"
 #include "platform/PictureBox.h"
 #include "platform/SymbolLabel.h"
 #include "platform/Widgets.h"
@@ -155,7 +156,7 @@ std::span<const ControlRow<Form1>> Form1::ControlTable() {
 
 void Form1::BuildControls(FormWidget* window) {
   ::BuildControls(*this, ControlTable(), kStyle, window);
-  OpenBrowserAt(*Drive1, *Dir1, *File1, QDir::currentPath());
+  OpenBrowserAt(*Drive1, *Dir1, *File1, CurrentFolder());
   TabInReadingOrder(window);
 }
 

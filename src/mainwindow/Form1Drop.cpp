@@ -68,7 +68,13 @@ void Form1::PlayDroppedFile(const QString& path) {
   const QString name = info.fileName();
   // The browser follows the file: the file list shows its folder and selects it.
   Dir1->SetPath(folder);
-  const int row = File1->Path() == folder ? RowOf(*File1, name) : -1;
+  int row = File1->Path() == folder ? RowOf(*File1, name) : -1;
+  // A file made after the folder was listed (handed to a running copy): the folder is read again,
+  // so that the file is selected and Repeat repeats it, not the file selected before.
+  if (row < 0 && File1->Path() == folder && !File1->Pending()) {
+    File1->Refresh();
+    row = RowOf(*File1, name);
+  }
   if (row >= 0) {
     File1->SetListIndex(row);
     FileStart(true);

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "platform/AudioCd.h"
+#include "platform/FileNames.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Widgets.h"
 
@@ -63,8 +64,7 @@ QThreadPool* ListingPool() {
 QString NormalizedFolder(const QString& path) {
   if (path.isEmpty()) return {};
   QString folder = QDir::fromNativeSeparators(path);
-  if (QDir::isRelativePath(folder)) folder = QDir::current().absoluteFilePath(folder);
-  return QDir::cleanPath(folder);
+  return AbsolutePathIn(CurrentFolder(), folder);
 }
 
 // The root, each folder on the way down, and the folder itself.
@@ -228,7 +228,7 @@ class FolderListing {
     }
     if (hook) hook(folder_);
 
-    const QByteArray native = QFile::encodeName(folder_);
+    const QByteArray native = FileNameBytes(folder_);
     DIR* dir = ::opendir(native.constData());
     {
       std::lock_guard lock(mutex_);
@@ -245,7 +245,7 @@ class FolderListing {
         if (cancelled_.load(std::memory_order_relaxed)) break;
         if (entry->d_name[0] == '.') continue;  // hidden names, "." and ".."
         if (TypeOf(fd, *entry) != wanted) continue;
-        QString name = QFile::decodeName(entry->d_name);
+        QString name = FileNameText(entry->d_name);
         if (entries_ == ListedEntries::Files && !patterns_.Matches(name)) continue;
         names.append(std::move(name));
       }

@@ -12,13 +12,18 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "platform/BrowserLists.h"
+#include "platform/FileNames.h"
+#include "platform/FileUrl.h"
 
 namespace {
 QStringList LocalPaths(const QMimeData* data) {
   QStringList paths;
   if (!data || !data->hasUrls()) return paths;
+  // From the encoded URL: toLocalFile would turn a name's bytes that are no UTF-8 into U+FFFD.
   for (const QUrl& url : data->urls())
-    if (url.isLocalFile() && !url.toLocalFile().isEmpty()) paths.append(url.toLocalFile());
+    if (const auto path = FileUrlPath(QString::fromLatin1(url.toEncoded()));
+        path && !path->isEmpty())
+      paths.append(*path);
   return paths;
 }
 
@@ -61,16 +66,20 @@ class DropFilter final : public QObject {
 DroppedFiles Read(const QStringList& paths, const QString& patterns) {
   DroppedFiles files;
   for (const QString& path : paths) {
-    const QFileInfo info(path);
-    if (info.isDir()) {
-      QStringList names = QDir(info.absoluteFilePath()).entryList(QDir::Files | QDir::Readable);
+    const QString absolute = AbsolutePathIn(CurrentFolder(), path);
+    const PathKind kind = KindOfPath(absolute);
+    if (kind == PathKind::Folder) {
+      QStringList names = FolderNames(absolute, ListedKind::Files);
       SortAsListed(names);
-      for (const QString& name : names)
-        if (MatchesPatternList(patterns, name))
-          files.matching.append(QDir(info.absoluteFilePath()).filePath(name));
-    } else if (info.isFile()) {
-      (MatchesPatternList(patterns, info.fileName()) ? files.matching : files.others)
-          .append(info.absoluteFilePath());
+      for (const QString& name : names) {
+        const QString file = AbsolutePathIn(absolute, name);
+        if (!name.startsWith(QLatin1Char('.')) && MatchesPatternList(patterns, name) &&
+            IsReadablePath(file))
+          files.matching.append(file);
+      }
+    } else if (kind == PathKind::File) {
+      const QString name = absolute.mid(absolute.lastIndexOf(QLatin1Char('/')) + 1);
+      (MatchesPatternList(patterns, name) ? files.matching : files.others).append(absolute);
     }
   }
   return files;

@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -13,10 +12,13 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/Controls.h"
+#include "platform/FileNames.h"
 
 namespace {
 constexpr double kHimetricPerTwip = 1.76;
@@ -40,22 +42,33 @@ qint64 BackgroundDecodePixels() {
 // One file as it is on disk now: a changed file is another picture.
 struct FileStamp {
   QString path;
-  qint64 bytes = -1;
-  QDateTime modified;
+  FileVersion version;
   bool operator==(const FileStamp&) const = default;
 };
 
 // A pipe in a picture's place would block the reader's open, on the window's thread; a device
 // would be read without end.
-bool IsRegularFile(const QString& path) {
-  struct stat info {};
-  return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
-}
+bool IsRegularFile(const QString& path) { return IsFilePath(path); }
 
 FileStamp StampOf(const QString& path) {
-  const QFileInfo info(path);
-  return {info.absoluteFilePath(), info.size(), info.lastModified()};
+  return {AbsolutePathIn(CurrentFolder(), path), VersionOfFile(path)};
 }
+
+// A reader of the file opened by its name's bytes: QImageReader(path) would convert the name
+// lossily and take a name starting with ":" for a resource.
+class PictureReader {
+ public:
+  explicit PictureReader(const QString& path) {
+    const int fd = ::open(FileNameBytes(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0 && !file_.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) ::close(fd);
+    reader_.setDevice(&file_);
+  }
+  QImageReader* operator->() { return &reader_; }
+
+ private:
+  QFile file_;
+  QImageReader reader_;
+};
 
 struct KeptPicture {
   FileStamp file;
@@ -80,8 +93,7 @@ bool Serves(const QImage& image, QRect part, QSize natural, const PictureNeed& n
 }
 
 // A kept picture of the file that serves `need`.
-std::optional<KeptPicture> FindKept(const FileStamp& file, QSize natural,
-                                   const PictureNeed& need) {
+std::optional<KeptPicture> FindKept(const FileStamp& file, QSize natural, const PictureNeed& need) {
   auto& kept = KeptPictures();
   for (auto it = kept.begin(); it != kept.end(); ++it) {
     if (!(it->file == file) || !Serves(it->image, it->part, natural, need)) continue;
@@ -94,15 +106,14 @@ std::optional<KeptPicture> FindKept(const FileStamp& file, QSize natural,
 }
 
 void Keep(const FileStamp& file, const QImage& image, QRect part) {
-  if (file.bytes < 0 || image.isNull()) return;
+  if (file.version.bytes < 0 || image.isNull()) return;
   auto& kept = KeptPictures();
   // A finer or larger decode of the same file replaces what it covers.
   const bool ownScale = image.size() == part.size();
   std::erase_if(kept, [&](const KeptPicture& k) {
     if (!(k.file == file)) return false;
     if (ownScale) return part.contains(k.part);
-    return k.part == part && k.image.width() <= image.width() &&
-           k.image.height() <= image.height();
+    return k.part == part && k.image.width() <= image.width() && k.image.height() <= image.height();
   });
   kept.push_front({file, image, part});
   while (kept.size() > kMostKeptPictures) kept.pop_back();
@@ -140,12 +151,12 @@ QSize Scaled(QSize natural, double scale) {
 
 // The whole picture at `size`, or the part `need.decodePart` of it at its own scale.
 QImage Decode(const QString& path, QSize natural, const PictureNeed& need) {
-  QImageReader reader(path);
+  PictureReader reader(path);
   if (!need.part.isNull())
-    reader.setClipRect(need.decodePart);
+    reader->setClipRect(need.decodePart);
   else if (need.size.isValid() && need.size != natural)
-    reader.setScaledSize(need.size);
-  return reader.read();
+    reader->setScaledSize(need.size);
+  return reader->read();
 }
 
 QRect PartDecoded(QSize natural, const PictureNeed& need) {
@@ -176,11 +187,11 @@ void PictureBox::ForgetDecodedPictures() { KeptPictures().clear(); }
 
 bool PictureBox::LoadPicture(const QString& path) {
   if (path.isEmpty() || !IsRegularFile(path)) return false;
-  QImageReader reader(path);
-  const QSize natural = reader.size();
+  PictureReader reader(path);
+  const QSize natural = reader->size();
   if (!natural.isValid() || natural.isEmpty()) {
     // A format that tells its size only by decoding.
-    const QImage image = reader.read();
+    const QImage image = reader->read();
     if (image.isNull()) return false;
     Take(image, image.size(), QRect(QPoint(0, 0), image.size()), QString());
     return true;
@@ -208,7 +219,7 @@ bool PictureBox::LoadPicture(const QString& path) {
       qint64(natural.width()) *
       (need.part.isNull() ? natural.height() : need.decodePart.bottom() + 1);
   if (decodedPixels > BackgroundDecodePixels()) {
-    if (!reader.canRead()) return false;
+    if (!reader->canRead()) return false;
     // The previous picture stays drawn until this one is decoded.
     ++generation_;
     decodingFiner_ = false;
@@ -260,8 +271,7 @@ PictureNeed PictureBox::NeedFor(QSize natural, QSize drawn, QRect inView) const 
   const QRect all(QPoint(0, 0), natural);
   if (drawn != natural || inView.isEmpty() || inView.contains(all)) return need;
   need.part = inView & all;
-  need.decodePart =
-      QRect(need.part.topLeft(), need.part.size().expandedTo(DecodeBound())) & all;
+  need.decodePart = QRect(need.part.topLeft(), need.part.size().expandedTo(DecodeBound())) & all;
   return need;
 }
 
@@ -365,8 +375,7 @@ QSize PictureBox::DrawnSize() const {
 
 void PictureBox::DecodeFinerIfNeeded(QSize drawn, QRect exposed) {
   if (path_.isEmpty() || decodingFiner_ || pending_) return;
-  const PictureNeed need =
-      NeedFor(natural_, drawn, InView(stretch_ ? size() : natural_) | exposed);
+  const PictureNeed need = NeedFor(natural_, drawn, InView(stretch_ ? size() : natural_) | exposed);
   if (Serves(image_, part_, natural_, need)) return;
   if (const auto kept = FindKept(StampOf(path_), natural_, need)) {
     if (kept->image.cacheKey() != image_.cacheKey()) {
@@ -389,9 +398,8 @@ void PictureBox::paintEvent(QPaintEvent* event) {
     const double sx = double(target.width()) / natural_.width();
     const double sy = double(target.height()) / natural_.height();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(part_.x() * sx, part_.y() * sy, part_.width() * sx,
-                             part_.height() * sy),
-                      image_);
+    painter.drawImage(
+        QRectF(part_.x() * sx, part_.y() * sy, part_.width() * sx, part_.height() * sy), image_);
     return;
   }
   if (image_.size() == drawn) {

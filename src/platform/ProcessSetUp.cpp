@@ -1,5 +1,6 @@
 #include "platform/ProcessSetUp.h"
 
+#include <clocale>
 #include <csignal>
 #include <malloc.h>
 
@@ -11,3 +12,5 @@ void SetUpProcess() {
   // arenas keep a long run's memory flat.
   mallopt(M_ARENA_MAX, 2);
 }
+
+void UseCNumericLocale() { std::setlocale(LC_NUMERIC, "C"); }

@@ -3,13 +3,13 @@
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
-#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
 #include <unistd.h>
 
+#include "platform/FileNames.h"
 #include "platform/ProgramFolder.h"
 
 namespace {
@@ -39,7 +39,8 @@ SingleInstance::SingleInstance(QString name, QObject* parent)
 SingleInstance::~SingleInstance() { StopListening(); }
 
 QString SingleInstance::DefaultName() {
-  const QByteArray folder = QFile::encodeName(QDir(ProgramFolder()).absolutePath());
+  const QByteArray folder =
+      FileNameBytes(QDir::cleanPath(AbsolutePathIn(CurrentFolder(), ProgramFolder())));
   const QByteArray digest =
       QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex().left(12);
   return QStringLiteral("quarveline-%1-%2")

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/FileNames.h"
+
 namespace {
 constexpr QChar kByteOrderMark(0xFEFF);
 }  // namespace
@@ -16,7 +18,7 @@ std::optional<QByteArray> ReadStoredFile(const QString& path, qint64 maxBytes) {
   if (path.isEmpty() || maxBytes < 0) return std::nullopt;
   // O_NONBLOCK: opening a pipe with no writer (or a device) would otherwise wait forever.
   const int fd =
-      ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+      ::open(FileNameBytes(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return std::nullopt;
   QByteArray bytes;
   struct stat info {};
@@ -168,7 +170,7 @@ bool WriteTextLines(const QString& path, const QStringList& lines, bool atomic) 
   if (atomic) {
     // The replacement goes where a link leads only when a regular file is there: replacing the
     // device behind a link such as save.vqx -> /dev/zero would, for the superuser, remove it.
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = FileNameBytes(path);
     struct stat entry {
     }, behind{};
     if (::lstat(native.constData(), &entry) == 0 && S_ISLNK(entry.st_mode) &&

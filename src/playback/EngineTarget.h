@@ -14,6 +14,8 @@ struct EngineLoad {
   QString url;
   // Per-file options of the load, "name=value" pairs joined by commas.
   QString options;
+  // Why nothing is opened (Refused only), for the log.
+  QString refusal;
 
   bool operator==(const EngineLoad&) const = default;
 };

@@ -64,6 +64,10 @@ class MediaEngine {
   // The current item has moving pictures; a song's cover picture does not count.
   virtual bool hasVideo() const { return false; }
 
+  // Why the engine could not start ("" when it did, or has not been asked to): it then plays
+  // nothing, and the program says so once.
+  virtual QString startError() const { return {}; }
+
   // An engine that reports its changes tells its listeners; one that does not is read on a poll.
   virtual bool reportsChanges() const { return false; }
   void AddListener(MediaEngineListener* listener);

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "platform/FileNames.h"
 #include "platform/OpticalDrive.h"
 #include "playback/AsxFile.h"
 
@@ -14,7 +15,7 @@ EngineLoad MetafileLoadFor(const QString& metafilePath) {
     EngineLoad load = EngineLoadFor(href, folder, cd ? FirstOpticalDrive() : QString());
     if (load.kind == EngineLoad::Kind::Refused) continue;
     if (load.kind == EngineLoad::Kind::LocalFile &&
-        (IsMetafileName(load.url) || !QFileInfo(load.url).isFile()))
+        (IsMetafileName(load.url) || !IsFilePath(load.url)))
       continue;
     return load;
   }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <unistd.h>
 
+#include "platform/FileNames.h"
 #include "platform/TextFile.h"
 #include "platform/UserSettingsStore.h"
 #include "playback/MidiFile.h"
@@ -24,7 +25,7 @@ struct MidiCookie {
 
 int OpenMidiStream(void*, char* uri, mpv_stream_cb_info* info) {
   const QString prefix = QString::fromLatin1(kScheme) + QStringLiteral("://");
-  const QString target = QString::fromUtf8(uri);
+  const QString target = FileNameText(uri);
   if (!target.startsWith(prefix)) return MPV_ERROR_LOADING_FAILED;
   const std::optional<QByteArray> bytes =
       ReadStoredFile(target.mid(prefix.size()), kLargestMidiFile);
@@ -56,13 +57,11 @@ int OpenMidiStream(void*, char* uri, mpv_stream_cb_info* info) {
 }  // namespace
 
 bool IsMidiFile(const QString& absolutePath) {
-  const QFileInfo info(absolutePath);
-  if (!info.isFile()) return false;
-  const QString suffix = info.suffix().toLower();
+  if (!IsFilePath(absolutePath)) return false;
+  const QString suffix = QFileInfo(absolutePath).suffix().toLower();
   if (suffix == QLatin1String("mid") || suffix == QLatin1String("midi")) return true;
   // By content too: the first four bytes, never more, and without waiting on the file.
-  const int fd =
-      ::open(QFile::encodeName(absolutePath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int fd = ::open(FileNameBytes(absolutePath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   char head[4];
   const ssize_t n = ::read(fd, head, sizeof head);
@@ -73,14 +72,14 @@ bool IsMidiFile(const QString& absolutePath) {
 QString MidiSoundFont() {
   const QString chosen =
       ReadUserSetting(QStringLiteral("MIDI"), QStringLiteral("SoundFont"), QString());
-  if (!chosen.isEmpty() && QFileInfo(chosen).isFile()) return chosen;
+  if (!chosen.isEmpty() && IsFilePath(chosen)) return chosen;
   // Debian's General MIDI SoundFonts, the "default-GM" alternative first.
   for (const char* path :
        {"/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf3/default-GM.sf3",
         "/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2",
         "/usr/share/sounds/sf3/FluidR3_GM.sf3"}) {
     const QString candidate = QString::fromLatin1(path);
-    if (QFileInfo(candidate).isFile()) return candidate;
+    if (IsFilePath(candidate)) return candidate;
   }
   return {};
 }

@@ -7,7 +7,10 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/FileNames.h"
+#include "platform/Logging.h"
 #include "platform/OpticalDrive.h"
+#include "platform/ProcessSetUp.h"
 #include "playback/AsxFile.h"
 #include "playback/EngineTarget.h"
 #include "playback/MetafileTarget.h"
@@ -81,17 +84,36 @@ MpvEngine::MpvEngine(StartLater, QObject* parent) : QObject(parent) {
 void MpvEngine::Start() {
   if (started_) return;
   started_ = true;
+  UseCNumericLocale();  // libmpv refuses to start in another numeric locale
   mpv_ = mpv_create();
-  if (!mpv_) return;
-  bool ready = true;
-  for (const auto& option : kOptions)
-    if (mpv_set_option_string(mpv_, option[0], option[1]) < 0 && qstrcmp(option[0], "vo") == 0)
-      ready = false;
-  if (!ready || mpv_initialize(mpv_) < 0) {
+  if (!mpv_) {
+    startError_ = QStringLiteral("libmpv could not be created.");
+    qCWarning(lcEngine).noquote() << "The media engine could not start:" << startError_;
+    return;
+  }
+  for (const auto& option : kOptions) {
+    const int error = mpv_set_option_string(mpv_, option[0], option[1]);
+    if (error < 0 && qstrcmp(option[0], "vo") == 0)
+      startError_ = QStringLiteral("libmpv has no video output for programs (%1).")
+                        .arg(QString::fromUtf8(mpv_error_string(error)));
+    else if (error < 0)
+      qCWarning(lcEngine) << "libmpv does not take the option" << option[0] << "=" << option[1]
+                          << ":" << mpv_error_string(error);
+  }
+  if (startError_.isEmpty()) {
+    if (const int error = mpv_initialize(mpv_); error < 0)
+      startError_ = QStringLiteral("libmpv did not initialise (%1).")
+                        .arg(QString::fromUtf8(mpv_error_string(error)));
+  }
+  if (!startError_.isEmpty()) {
+    qCWarning(lcEngine).noquote() << "The media engine could not start:" << startError_;
     mpv_terminate_destroy(mpv_);
     mpv_ = nullptr;
     return;
   }
+  // libmpv's own warnings and errors (why a file does not open or decode) go to the log; its
+  // details too when the category's debug output is on.
+  mpv_request_log_messages(mpv_, lcEngine().isDebugEnabled() ? "v" : "warn");
   mpv_observe_property(mpv_, kTimePos, "time-pos", MPV_FORMAT_DOUBLE);
   mpv_observe_property(mpv_, kDuration, "duration", MPV_FORMAT_DOUBLE);
   // Not "pause": libmpv pauses only when the engine tells it to (no input, no scripts, keep-open
@@ -145,7 +167,7 @@ void MpvEngine::setProperty(const char* name, mpv_format format, void* value) {
 EngineLoad MpvEngine::LoadFor(const QString& target) const {
   const QString drive =
       TargetScheme(target) == QLatin1String("wmpcd") ? FirstOpticalDrive() : QString();
-  EngineLoad load = EngineLoadFor(target, QDir::currentPath(), drive);
+  EngineLoad load = EngineLoadFor(target, CurrentFolder(), drive);
   // libmpv reads no ASX: the program picks the entry, through the same gate.
   if (load.kind == EngineLoad::Kind::LocalFile && IsMetafileName(load.url))
     load = MetafileLoadFor(load.url);
@@ -156,7 +178,8 @@ EngineLoad MpvEngine::LoadFor(const QString& target) const {
         break;
       }
   }
-  if (!mpv_) load.kind = EngineLoad::Kind::Refused;
+  if (!mpv_ && load.kind != EngineLoad::Kind::Refused)
+    load = {EngineLoad::Kind::Refused, {}, {}, QStringLiteral("the media engine did not start")};
   return load;
 }
 
@@ -174,9 +197,9 @@ void MpvEngine::requestLoad(const EngineLoad& load) {
   // Events of earlier items are ignored while this one is on its way, also while it waits.
   ++pendingLoads_;
   if (video_ && !video_->chosen())
-    heldLoad_ = HeldLoad{load.url.toUtf8(), load.options.toUtf8(), loadSerial_};
+    heldLoad_ = HeldLoad{FileNameBytes(load.url), load.options.toUtf8(), loadSerial_};
   else
-    sendLoad(load.url.toUtf8(), load.options.toUtf8(), loadSerial_);
+    sendLoad(FileNameBytes(load.url), load.options.toUtf8(), loadSerial_);
 }
 
 void MpvEngine::preOpen(const QString& target) {
@@ -232,6 +255,7 @@ void MpvEngine::setURL(const QString& target) {
   if (video_) video_->setItemActive(false);  // until the new item starts
 
   if (load.kind == EngineLoad::Kind::Refused) {
+    qCWarning(lcEngine).noquote() << "Not played:" << shownTarget() << "-" << load.refusal;
     command({"stop"}, Tag(Request::Other, 0));  // setting a target replaces the item playing
     refuseCurrent();
     return;
@@ -268,7 +292,11 @@ void MpvEngine::playPreOpened(const QString& target) {
 }
 
 void MpvEngine::sendLoad(const QByteArray& url, const QByteArray& options, quint64 serial) {
-  if (command({"loadfile", url, "replace", options}, Tag(Request::Load, serial)) < 0) {
+  if (const int error = command({"loadfile", url, "replace", options}, Tag(Request::Load, serial));
+      error < 0) {
+    if (serial == loadSerial_ && !hidden_)
+      qCWarning(lcEngine).noquote()
+          << "Not played:" << shownTarget() << "- libmpv:" << mpv_error_string(error);
     pendingLoads_ = std::max(0, pendingLoads_ - 1);
     if (serial == loadSerial_) refuseCurrent();
     return;
@@ -416,6 +444,9 @@ void MpvEngine::handleEvent(const mpv_event& event) {
       break;
     case MPV_EVENT_SET_PROPERTY_REPLY:
       break;
+    case MPV_EVENT_LOG_MESSAGE:
+      logMessage(*static_cast<const mpv_event_log_message*>(event.data));
+      break;
     case MPV_EVENT_START_FILE: {
       startedEntry_ = static_cast<const mpv_event_start_file*>(event.data)->playlist_entry_id;
       if (adoptNextStart_ && itemActive_ && pendingLoads_ == 0) {
@@ -447,7 +478,7 @@ void MpvEngine::handleEvent(const mpv_event& event) {
       }
       if (end->reason == MPV_END_FILE_REASON_REDIRECT) {
         // libmpv lists a folder like a playlist; a folder is no item, as it was not before.
-        if (!localPath_.isEmpty() && QFileInfo(localPath_).isDir()) {
+        if (!localPath_.isEmpty() && IsFolderPath(localPath_)) {
           command({"stop"}, Tag(Request::Other, 0));
           itemEnded();
           break;
@@ -456,6 +487,9 @@ void MpvEngine::handleEvent(const mpv_event& event) {
         adoptNextStart_ = true;
         break;
       }
+      if (end->reason == MPV_END_FILE_REASON_ERROR && !hidden_)
+        qCWarning(lcEngine).noquote()
+            << "Not played:" << shownTarget() << "- libmpv:" << mpv_error_string(end->error);
       itemEnded();
       break;
     }
@@ -484,6 +518,9 @@ void MpvEngine::handleReply(quint64 userData, int error, const mpv_node& result)
     pendingLoads_ = std::max(0, pendingLoads_ - 1);
     if (serial != loadSerial_ || !itemActive_) return;
     if (error < 0) {
+      if (!hidden_)
+        qCWarning(lcEngine).noquote()
+            << "Not played:" << shownTarget() << "- libmpv:" << mpv_error_string(error);
       itemEnded();  // not taken by libmpv: fails like a target that cannot be opened
       return;
     }
@@ -527,7 +564,7 @@ void MpvEngine::handleProperty(const mpv_event_property& property) {
     mute_ = flag();
   } else if (qstrcmp(property.name, "path") == 0) {
     path_ = has && property.format == MPV_FORMAT_STRING
-                ? QString::fromUtf8(*static_cast<char**>(property.data))
+                ? FileNameText(*static_cast<char**>(property.data))
                 : QString();
   } else if (qstrcmp(property.name, "current-tracks/video/id") == 0) {
     videoTrack_ = has;
@@ -575,6 +612,19 @@ void MpvEngine::setState(int state) {
   if (state_ == state) return;
   state_ = state;
   emit stateChanged(state);
+}
+
+QString MpvEngine::shownTarget() const {
+  return QLatin1Char('"') + PrintableFileName(url_) + QLatin1Char('"');
+}
+
+void MpvEngine::logMessage(const mpv_event_log_message& message) {
+  const QString text = QString::fromUtf8(message.text).trimmed();
+  if (text.isEmpty()) return;
+  if (message.log_level <= MPV_LOG_LEVEL_WARN)
+    qCWarning(lcEngine).noquote() << "libmpv" << message.prefix << message.level << text;
+  else
+    qCDebug(lcEngine).noquote() << "libmpv" << message.prefix << message.level << text;
 }
 
 VideoFrameSource* MpvEngine::videoFrames() { return video_.get(); }

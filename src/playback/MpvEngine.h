@@ -71,6 +71,7 @@ class MpvEngine : public QObject, public MediaEngine, public MediaTransport {
 
   // False when libmpv could not be started; every target then ends in Stopped.
   bool isReady() const { return mpv_ != nullptr; }
+  QString startError() const override { return startError_; }
   // How many items libmpv was asked to open, and its "path" property as last reported.
   int loadRequests() const { return loadRequests_; }
   QString mpvPath() const { return path_; }
@@ -104,6 +105,9 @@ class MpvEngine : public QObject, public MediaEngine, public MediaTransport {
   void updatePlayingState();
   void setState(int state);
   void refuseCurrent();
+  // The item's target as the log shows it.
+  QString shownTarget() const;
+  void logMessage(const mpv_event_log_message& message);
   void sendSeek(double seconds);
   void sendLoad(const QByteArray& url, const QByteArray& options, quint64 serial);
   void sendHeldLoad();
@@ -113,6 +117,7 @@ class MpvEngine : public QObject, public MediaEngine, public MediaTransport {
   static quint64 Tag(Request kind, quint64 serial);
 
   mpv_handle* mpv_ = nullptr;
+  QString startError_;
   std::unique_ptr<MpvVideoOutput> video_;
   std::atomic<bool> drainQueued_{false};
   bool draining_ = false;

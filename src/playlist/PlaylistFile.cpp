@@ -1,14 +1,14 @@
 #include "playlist/PlaylistFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <algorithm>
 #include <unistd.h>
 
 #include "app/Module1.h"
+#include "platform/FileNames.h"
+#include "platform/FileUrl.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TextFile.h"
-#include "playback/FileUrl.h"
 
 namespace {
 constexpr int kPathSlots = static_cast<int>(std::tuple_size_v<decltype(Module1::PlaylistPaths)>);
@@ -69,14 +69,14 @@ QString Against(const QString& folder, const QString& path) {
 // The folder of a file named absolutely or from the working folder, also for a name such as
 // ":list.pla".
 QString FolderOf(const QString& path) {
-  const QString absolute = QDir::cleanPath(Against(QDir::currentPath(), path));
+  const QString absolute = QDir::cleanPath(Against(CurrentFolder(), path));
   const qsizetype cut = absolute.lastIndexOf(QLatin1Char('/'));
   return cut <= 0 ? QStringLiteral("/") : absolute.left(cut);
 }
 
 // A NUL would cut the name short: no file has such a name.
 bool ExistsOnDisk(const QString& path) {
-  return !path.contains(QChar(u'\0')) && ::access(QFile::encodeName(path).constData(), F_OK) == 0;
+  return !path.contains(QChar(u'\0')) && ::access(FileNameBytes(path).constData(), F_OK) == 0;
 }
 
 // Where the entry's file is: relative to the playlist's folder, and written with backslashes by

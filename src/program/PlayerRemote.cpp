@@ -12,6 +12,8 @@
 #include "mainwindow/Form1.h"
 #include "platform/BrowserLists.h"
 #include "platform/Controls.h"
+#include "platform/FileNames.h"
+#include "platform/FileUrl.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Widgets.h"
 #include "playback/MediaPlayer1.h"
@@ -123,8 +125,10 @@ bool PlayerRemote::OpenUri(const QString& uri) {
     form_.OpenStream(uri);
     return true;
   }
-  if (!url.isLocalFile()) return false;
-  const QString path = url.toLocalFile();
+  // Decoded byte for byte: QUrl would turn a name's bytes that are no UTF-8 into U+FFFD.
+  const std::optional<QString> local = FileUrlPath(uri);
+  if (!local) return false;
+  const QString& path = *local;
   const bool playlist = path.endsWith(QLatin1String(".pla"), Qt::CaseInsensitive) ||
                         path.endsWith(QLatin1String(".m3u"), Qt::CaseInsensitive);
   if (!playlist && !MatchesPatternList(form_.File1->Pattern(), NameAfterLastSeparator(path)))
@@ -174,8 +178,7 @@ RemotePlayer::Item PlayerRemote::CurrentItem() const {
   item.title = NameAfterLastSeparator(target);
   item.url = target.contains(QLatin1String("://"))
                  ? target
-                 : QUrl::fromLocalFile(QDir::current().absoluteFilePath(target))
-                       .toString(QUrl::FullyEncoded);
+                 : FileUrlFor(AbsolutePathIn(CurrentFolder(), target));
   if (const MediaTransport* transport = engine_->transport())
     item.lengthSeconds = transport->duration();
   return item;

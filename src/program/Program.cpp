@@ -1,10 +1,11 @@
 #include "program/Program.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QTimer>
 
 #include "platform/DesktopBus.h"
+#include "platform/FileNames.h"
+#include "platform/MessageBox.h"
 #include "platform/StartupTrace.h"
 #include "program/PlayerRemote.h"
 
@@ -66,7 +67,7 @@ void Program::ConnectDesktop(const QString& busAddress) {
 
 void Program::PreOpenCommandLine() {
   if (!engine_) return;
-  const QString target = Form1::CommandLineFileTarget(arguments_, QDir::currentPath());
+  const QString target = Form1::CommandLineFileTarget(arguments_, CurrentFolder());
   if (!target.isEmpty()) engine_->preOpen(target);
 }
 
@@ -74,6 +75,9 @@ void Program::OpenMainWindow() {
   form1_.Show();
   TraceFirstPaint(form1_.Widget(), "window");
   mainWindowOpened_ = true;
+  // Once, over the main window; the rest of the program works without the engine.
+  if (engine_ && !engine_->startError().isEmpty())
+    MsgBox(QStringLiteral("The media engine could not start: ") + engine_->startError());
   OpenWaiting();
 }
 

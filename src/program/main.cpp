@@ -1,10 +1,10 @@
 #include <QApplication>
-#include <QDir>
 #include <QSessionManager>
 #include <cstdio>
 
 #include "app/CommandLine.h"
 #include "platform/Application.h"
+#include "platform/FileNames.h"
 #include "platform/ProcessSetUp.h"
 #include "platform/SingleInstance.h"
 #include "platform/StartupTrace.h"
@@ -15,7 +15,7 @@
 namespace {
 QStringList Arguments(int argc, char** argv) {
   QStringList arguments;
-  for (int i = 0; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
+  for (int i = 0; i < argc; ++i) arguments.append(FileNameText(argv[i]));
   return arguments;
 }
 
@@ -41,14 +41,18 @@ int main(int argc, char** argv) {
   }
 
   QApplication app(argc, argv);
-  const ParsedCommandLine parsed = ParseCommandLine(QCoreApplication::arguments());
+  // The application object has set the user's locale, which libmpv cannot start in.
+  UseCNumericLocale();
+  // The application took its own options out of argv; QCoreApplication::arguments() would have
+  // turned a name's bytes that are no UTF-8 into U+FFFD.
+  const ParsedCommandLine parsed = ParseCommandLine(Arguments(argc, argv));
   if (parsed.action != ParsedCommandLine::Action::Run)
     return Print(parsed.action == ParsedCommandLine::Action::Error ? stderr : stdout, parsed.output,
                  parsed.action == ParsedCommandLine::Action::Error ? 2 : 0);
   TerminationSignals terminationSignals;
 
   SingleInstance instance;
-  switch (instance.ClaimOrHandOver(parsed.names, QDir::currentPath())) {
+  switch (instance.ClaimOrHandOver(parsed.names, CurrentFolder())) {
     case SingleInstance::Claim::HandedOver:
       return 0;
     case SingleInstance::Claim::NoAnswer:

@@ -18,6 +18,7 @@
 #include "platform/ControlTable.h"
 #include "platform/Controls.h"
 #include "platform/FileDrop.h"
+#include "platform/FileNames.h"
 #include "platform/KeyCodes.h"
 #include "platform/MessageBox.h"
 #include "platform/PictureBox.h"
@@ -196,7 +197,7 @@ void Form2::BuildControls(FormWidget* w) {
   // do not overlap and are made in table order. Tab follows their places in reading order.
   constexpr ControlTableStyle kStyle{RowOrder::FirstRowOnTop, RowOrder::LastRowOnTop, false};
   ::BuildControls(*this, ControlTable(), kStyle, w);
-  OpenBrowserAt(*Drive1, *Dir1, *File1, QDir::currentPath());
+  OpenBrowserAt(*Drive1, *Dir1, *File1, CurrentFolder());
   TabInReadingOrder(w);
 }
 
@@ -493,11 +494,10 @@ bool Form2::SlideshowStep() {
 }
 
 bool Form2::LoadThumbnail(const QString& path) {
-  const QFileInfo file(path);
-  if (!file.isFile()) return false;
+  const FileVersion version = VersionOfFile(path);
+  if (version.bytes < 0) return false;
   const auto cached = thumbnails_.constFind(path);
-  if (cached != thumbnails_.constEnd() && cached->modified == file.lastModified() &&
-      cached->size == file.size()) {
+  if (cached != thumbnails_.constEnd() && cached->version == version) {
     Image2->SetPicture(cached->image);
     return true;
   }
@@ -506,7 +506,7 @@ bool Form2::LoadThumbnail(const QString& path) {
   if (Image2->Decoding() || Image2->HoldsPart()) return true;
   // At most one entry per slot of the list; a cleared list starts afresh.
   if (thumbnails_.size() > kMostSkins) thumbnails_.clear();
-  thumbnails_.insert(path, {file.lastModified(), file.size(), Image2->Picture()});
+  thumbnails_.insert(path, {version, Image2->Picture()});
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <span>
 
+#include "platform/FileNames.h"
 #include "platform/Window.h"
 
 class DriveList;
@@ -126,8 +127,7 @@ class Form2 : public LoadableWindow {
   // The slideshow shows each entry again every few hundred milliseconds: its small decoded
   // picture is kept, so that a large file is not decoded on every step.
   struct Thumbnail {
-    QDateTime modified;
-    qint64 size = 0;
+    FileVersion version;
     QImage image;
   };
   bool LoadThumbnail(const QString& path);

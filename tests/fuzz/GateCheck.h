@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <sys/stat.h>
 
+#include "platform/FileUrl.h"
 #include "playback/EngineTarget.h"
-#include "playback/FileUrl.h"
 
 [[noreturn]] inline void FailGate(const char* what, const QString& target, const EngineLoad& load) {
   std::fprintf(stderr, "%s: \"%s\" gave \"%s\" \"%s\"\n", what, target.toUtf8().constData(),

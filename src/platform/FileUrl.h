@@ -4,11 +4,11 @@
 
 // The local path a "file://" URL names (scheme in any case): the host empty or "localhost", no
 // query or fragment, each "%XX" decoded as a byte (a "%" without two hex digits stays itself), the
-// bytes read as the text files' reader reads them (DecodeKeepingBytes). nullopt when the URL is not
+// bytes read as a file name (FileNameText). nullopt when the URL is not
 // of that form or decodes to a NUL.
 std::optional<QString> FileUrlPath(const QString& url);
 
-// "file://" and the absolute path's bytes (EncodeKeepingBytes) with every byte but letters,
+// "file://" and the absolute path's bytes (FileNameBytes) with every byte but letters,
 // digits, "/" and "-._~" percent-encoded, so that FileUrlPath gives the path back and the URL holds
 // no control character.
 QString FileUrlFor(const QString& absolutePath);

@@ -1,6 +1,6 @@
-#include "playback/FileUrl.h"
+#include "platform/FileUrl.h"
 
-#include "platform/TextFile.h"
+#include "platform/FileNames.h"
 
 namespace {
 int HexValue(char c) {
@@ -24,7 +24,7 @@ std::optional<QString> FileUrlPath(const QString& url) {
   const QString host = url.mid(prefix.size(), slash - prefix.size());
   if (!host.isEmpty() && host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0)
     return std::nullopt;  // another host would need a protocol of its own
-  const QByteArray encoded = EncodeKeepingBytes(url.mid(slash));
+  const QByteArray encoded = FileNameBytes(url.mid(slash));
   if (encoded.contains('?') || encoded.contains('#')) return std::nullopt;
   QByteArray path;
   path.reserve(encoded.size());
@@ -42,13 +42,13 @@ std::optional<QString> FileUrlPath(const QString& url) {
   }
   // Decoding a NUL would cut the path short where the engine reads it; it is refused instead.
   if (path.contains('\0')) return std::nullopt;
-  return DecodeKeepingBytes(path);
+  return FileNameText(path);
 }
 
 QString FileUrlFor(const QString& absolutePath) {
   static const char digits[] = "0123456789ABCDEF";
   QString url = QStringLiteral("file://");
-  for (const char c : EncodeKeepingBytes(absolutePath)) {
+  for (const char c : FileNameBytes(absolutePath)) {
     if (IsUnreserved(c)) {
       url += QLatin1Char(c);
       continue;
