@@ -12,8 +12,10 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <unistd.h>
 
 #include "support/TestSupport.h"
 
@@ -29,6 +31,29 @@ QStringList OpenFiles(qint64 pid) {
   for (const QFileInfo& fd : fds.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
     targets.append(fd.symLinkTarget());
   return targets;
+}
+
+// The targets as the kernel names them, byte for byte (QFileInfo would turn bytes that are no
+// UTF-8 into U+FFFD).
+QList<QByteArray> OpenFileBytes(qint64 pid) {
+  QList<QByteArray> targets;
+  const QByteArray folder = "/proc/" + QByteArray::number(pid) + "/fd/";
+  for (int fd = 0; fd < 1024; ++fd) {
+    char target[4096];
+    const QByteArray link = folder + QByteArray::number(fd);
+    const ssize_t n = ::readlink(link.constData(), target, sizeof target);
+    if (n > 0) targets.append(QByteArray(target, static_cast<qsizetype>(n)));
+  }
+  return targets;
+}
+
+// A short tone under a name given as bytes, in `folder`; its full name's bytes.
+QByteArray WriteWavNamed(const QString& folder, const QByteArray& name, double seconds) {
+  const QString ascii = QDir(folder).filePath(QStringLiteral("being-written.wav"));
+  WriteWav(ascii, seconds);
+  const QByteArray target = QFile::encodeName(folder) + '/' + name;
+  EXPECT_EQ(::rename(QFile::encodeName(ascii).constData(), target.constData()), 0);
+  return target;
 }
 
 // The process has a handler of its own for the signal (its SigCgt mask in /proc).
@@ -103,15 +128,32 @@ class ProgramProcessTest : public testing::Test {
     return env;
   }
 
-  QProcess& Start(const QStringList& arguments, const QString& folder = QString()) {
+  QProcess& Start(const QStringList& arguments, const QString& folder = QString(),
+                  const QProcessEnvironment& environment = {}) {
+    return Launch(QStringLiteral(QUARVELINE_EXECUTABLE), arguments, folder, environment);
+  }
+
+  // The program with one argument given as bytes, through the shell: QProcess would encode a
+  // QString argument as UTF-8.
+  QProcess& StartWithArgumentBytes(const QByteArray& argument, const QString& folder) {
+    const QString file = logs.filePath(QStringLiteral("argument%1").arg(players.size() + 1));
+    WriteFileBytes(file, argument);
+    return Launch(QStringLiteral("/bin/sh"),
+                  {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$(cat \"$1\")\""),
+                   QStringLiteral(QUARVELINE_EXECUTABLE), file},
+                  folder, {});
+  }
+
+  QProcess& Launch(const QString& program, const QStringList& arguments, const QString& folder,
+                   const QProcessEnvironment& environment) {
     players.push_back(std::make_unique<QProcess>());
     QProcess& p = *players.back();
-    p.setProcessEnvironment(Environment());
+    p.setProcessEnvironment(environment.isEmpty() ? Environment() : environment);
     p.setWorkingDirectory(folder.isEmpty() ? working.path() : folder);
     // Into a file: a pipe that nobody reads would stall a chatty child.
     p.setStandardOutputFile(Log(players.size()));
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral(QUARVELINE_EXECUTABLE), arguments);
+    p.start(program, arguments);
     EXPECT_TRUE(p.waitForStarted(kStartMs));
     return p;
   }
@@ -123,6 +165,14 @@ class ProgramProcessTest : public testing::Test {
           return p.state() != QProcess::NotRunning && OpenFiles(p.processId()).contains(path);
         },
         timeoutMs);
+  }
+
+  static bool OpensBytes(const QProcess& p, const QByteArray& path) {
+    return PollUntil(
+        [&] {
+          return p.state() != QProcess::NotRunning && OpenFileBytes(p.processId()).contains(path);
+        },
+        kStartMs);
   }
 
   // Waits until the main window of the process started last has painted: its load sequence has
@@ -291,7 +341,7 @@ TEST_F(ProgramProcessTest, EndingSignalsWriteTheSettingsOfTheRun) {
     QProcess& p = Start({wav});
     ASSERT_TRUE(MainWindowShown());
     ASSERT_TRUE(Opens(p, wav));
-    Sleep(1000);                 // several ticks
+    Sleep(1000);  // several ticks
     End(p, signal);
     const QList<QByteArray> lines = Lines(ReadFileBytes(SettingsPath()));
     ASSERT_GE(lines.size(), 179);
@@ -322,5 +372,90 @@ TEST_F(ProgramProcessTest, ADamagedSettingsFileSurvivesAsItsBackup) {
   ASSERT_TRUE(PollUntil([&] { return QFile::exists(backup); }, kStartMs));
   Terminate(p);  // the first-run message is open: it is closed, then the run ends
   EXPECT_EQ(ReadFileBytes(backup), damaged);
+}
+
+// Each test process starts its own locale's check (the test main): here the program itself, in
+// the locale the run names, plays; LC_NUMERIC stays the user's for nothing the user reads.
+TEST_F(ProgramProcessTest, ANamedFilePlaysInTheLocaleOfTheRun) {
+  WriteFileBytes(SettingsPath(), {});
+  const QString wav = music.filePath("in-locale.wav");
+  WriteWav(wav, 3);
+  QProcess& p = Start({wav});
+  EXPECT_TRUE(Opens(p, wav)) << Logs();
+  EXPECT_FALSE(QString::fromStdString(Logs()).contains("Non-C locale")) << Logs();
+  Terminate(p);
+}
+
+// Named on the command line, absolute and relative, and handed to a running copy: the engine
+// opens exactly the bytes of the name.
+TEST_F(ProgramProcessTest, NamesThatAreNoUtf8PlayFromTheCommandLineAndAHandOver) {
+  WriteFileBytes(SettingsPath(), {});
+  const QByteArray latin1 = WriteWavNamed(music.path(), "latin1\xe9.wav", 3);
+  const QByteArray broken = WriteWavNamed(music.path(), "bad\xff\xfe.wav", 3);
+  const QByteArray colon = WriteWavNamed(music.path(), ":colon.wav", 3);
+  const struct {
+    const char* name;
+    QByteArray argument;
+    QByteArray opened;
+  } cases[] = {
+      {"absolute", latin1, latin1},
+      {"relative", "bad\xff\xfe.wav", broken},
+      {"relative, starting with a colon", ":colon.wav", colon},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QProcess& p = StartWithArgumentBytes(c.argument, music.path());
+    EXPECT_TRUE(OpensBytes(p, c.opened)) << Logs();
+    Terminate(p);
+  }
+
+  SCOPED_TRACE("handed over");
+  QProcess& first = Start({});
+  ASSERT_TRUE(PollUntil([&] { return Listening(); }, kStartMs));
+  QProcess& second = StartWithArgumentBytes("bad\xff\xfe.wav", music.path());
+  ASSERT_TRUE(second.waitForFinished(kStartMs));
+  EXPECT_EQ(second.exitCode(), 0);
+  EXPECT_TRUE(OpensBytes(first, broken)) << Logs();
+  Terminate(first);
+}
+
+// libmpv made unable to start: the user is told, the window opens and works, and the run ends
+// as usual.
+TEST_F(ProgramProcessTest, WithoutTheEngineTheProgramSaysSoAndGoesOn) {
+  WriteFileBytes(SettingsPath(), {});
+  const QString wav = music.filePath("unheard.wav");
+  WriteWav(wav, 3);
+  QProcessEnvironment env = Environment();
+  env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(QUARVELINE_NO_MPV));
+  // The preloaded library comes before the sanitizer's runtime.
+  env.insert(QStringLiteral("ASAN_OPTIONS"),
+             QStringLiteral("detect_leaks=0:verify_asan_link_order=0"));
+  QProcess& p = Start({wav}, {}, env);
+  ASSERT_TRUE(MainWindowShown()) << Logs();
+  EXPECT_TRUE(PollUntil(
+      [&] { return QString::fromStdString(Logs()).contains("The media engine could not start"); },
+      kStartMs))
+      << Logs();
+  Sleep(500);
+  EXPECT_EQ(p.state(), QProcess::Running);
+  EXPECT_FALSE(OpenFiles(p.processId()).contains(wav));
+  Terminate(p);  // closes the message, then ends as usual
+}
+
+TEST_F(ProgramProcessTest, AFileThatCannotPlayLeavesItsReasonOnStandardError) {
+  WriteFileBytes(SettingsPath(), {});
+  const QString broken = music.filePath("broken.mp3");
+  QByteArray noise(64 * 1024, '\0');
+  for (qsizetype i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919) % 251);
+  WriteFileBytes(broken, noise);
+  QProcess& p = Start({broken});
+  EXPECT_TRUE(PollUntil(
+      [&] {
+        const QString log = QString::fromStdString(Logs());
+        return log.contains("Not played: \"" + broken + "\" - libmpv:");
+      },
+      kStartMs))
+      << Logs();
+  Terminate(p);
 }
 }  // namespace

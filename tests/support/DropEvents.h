@@ -7,13 +7,11 @@
 #include <QUrl>
 #include <QWidget>
 
-// Drags the paths onto the widget as a file manager would (their file:// URLs, a copy) and drops
-// them; a scrolled list takes them on its viewport. True when the drop was taken.
-inline bool DropFiles(QWidget* target, const QStringList& paths) {
+// Drags the URLs onto the widget as a file manager would (a copy) and drops them; a scrolled list
+// takes them on its viewport. True when the drop was taken.
+inline bool DropUrls(QWidget* target, const QList<QUrl>& urls) {
   if (auto* area = qobject_cast<QAbstractScrollArea*>(target)) target = area->viewport();
   QMimeData data;
-  QList<QUrl> urls;
-  for (const QString& path : paths) urls.append(QUrl::fromLocalFile(path));
   data.setUrls(urls);
   const QPoint where(target->width() / 2, target->height() / 2);
   QDragEnterEvent enter(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -22,4 +20,11 @@ inline bool DropFiles(QWidget* target, const QStringList& paths) {
   QDropEvent drop(QPointF(where), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(target, &drop);
   return drop.isAccepted();
+}
+
+// The paths as their file:// URLs.
+inline bool DropFiles(QWidget* target, const QStringList& paths) {
+  QList<QUrl> urls;
+  for (const QString& path : paths) urls.append(QUrl::fromLocalFile(path));
+  return DropUrls(target, urls);
 }

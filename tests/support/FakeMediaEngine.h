@@ -37,10 +37,10 @@ class FakeMediaEngine final : public MediaEngine {
   }
 
   QString url;
-  QString preOpened;     // opened ahead and not yet taken or dropped
+  QString preOpened;       // opened ahead and not yet taken or dropped
   QStringList handedOver;  // opened ahead, then set: played from there
   QStringList dropped;     // opened ahead, then forgotten
-  QStringList urlsSet;  // every target set, in order
+  QStringList urlsSet;     // every target set, in order
   QList<double> positionsSet;
   bool isEnabled = false;
   int state = Undefined;

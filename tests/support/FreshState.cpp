@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <clocale>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -59,5 +61,15 @@ void InstallFreshStatePerTest(std::function<void()> extra) {
 bool OnlyListsTests(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
     if (std::strncmp(argv[i], "--gtest_list_tests", 18) == 0) return true;
+  return false;
+}
+
+bool LocaleOfTheRunIsInstalled() {
+  if (std::setlocale(LC_ALL, "") != nullptr) return true;
+  std::fprintf(
+      stderr,
+      "The locale named by LC_ALL / LANG (%s) is not installed; scripts/test makes the "
+      "test locales and names their folder in LOCPATH.\n",
+      qEnvironmentVariable("LC_ALL", qEnvironmentVariable("LANG")).toLocal8Bit().constData());
   return false;
 }

@@ -8,3 +8,6 @@ void InstallFreshStatePerTest(std::function<void()> extra = {});
 
 // True when the arguments only ask for the list of tests (no application object is needed).
 bool OnlyListsTests(int argc, char** argv);
+// False (and says why) when the locale the environment names is not installed: the run would
+// silently fall back to "C" and test nothing of the user's locale.
+bool LocaleOfTheRunIsInstalled();

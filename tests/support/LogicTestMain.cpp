@@ -9,6 +9,7 @@ int main(int argc, char** argv) {
   const bool listing = OnlyListsTests(argc, argv);
   testing::InitGoogleTest(&argc, argv);
   if (listing) return RUN_ALL_TESTS();
+  if (!LocaleOfTheRunIsInstalled()) return 1;
   QCoreApplication app(argc, argv);
   InstallFreshStatePerTest();
   return RUN_ALL_TESTS();

@@ -10,7 +10,8 @@
 int main(int argc, char** argv) {
   const bool listing = OnlyListsTests(argc, argv);
   testing::InitGoogleTest(&argc, argv);
-  if (listing) return RUN_ALL_TESTS();  // no display and no QApplication needed to list
+  if (listing) return RUN_ALL_TESTS();
+  if (!LocaleOfTheRunIsInstalled()) return 1;  // no display and no QApplication needed to list
 
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
