@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QLocale>
 #include <climits>
+#include <clocale>
 #include <cmath>
 #include <limits>
 
@@ -40,6 +42,27 @@ TEST(SettingValue, ParsesNumbersWithSpacesAroundAndRejectsTheRest) {
       EXPECT_EQ(number, -99) << c.text << ": a failed parse must not touch the result";
     }
   }
+}
+
+// The settings file is the old program's, whatever the user's locale: a German or Arabic desktop
+// must neither write "0,5" nor read "0.5" as something else. Both the C library's locale and Qt's
+// default are set to the user's here, as a program that forgot to reset them would have them.
+TEST(SettingValue, NumbersAreWrittenAndReadTheSameInEveryLocale) {
+  const QLocale qtDefault;
+  for (const char* name : {"de_DE.UTF-8", "ar_EG.UTF-8", "en_US.UTF-8"}) {
+    SCOPED_TRACE(name);
+    if (!std::setlocale(LC_ALL, name)) continue;  // the test main checked the run's own locale
+    QLocale::setDefault(QLocale(QString::fromLatin1(name).left(5)));
+    EXPECT_EQ(SettingValue::NumberForm(0.5), QStringLiteral(" 0.5 "));
+    EXPECT_EQ(SettingValue::NumberForm(-1250000), QStringLiteral("-1250000 "));
+    double parsed = 0;
+    ASSERT_TRUE(SettingValue::ParseNumber(QStringLiteral(" 0.5 "), &parsed));
+    EXPECT_EQ(parsed, 0.5);
+    EXPECT_FALSE(SettingValue::ParseNumber(QStringLiteral("0,5"), &parsed));
+    EXPECT_FALSE(SettingValue::ParseNumber(QStringLiteral("1.250.000"), &parsed));
+  }
+  std::setlocale(LC_ALL, "");
+  QLocale::setDefault(qtDefault);
 }
 
 TEST(SettingValue, ParseRejectsAnEmbeddedNul) {
