@@ -7,6 +7,7 @@
 #include "app/Module1.h"
 #include "platform/FileNames.h"
 #include "platform/FileUrl.h"
+#include "platform/Logging.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TextFile.h"
 
@@ -119,8 +120,19 @@ PlaylistFileContent ParsePlaylistLines(const QStringList& lines, PlaylistDialect
 
 std::optional<PlaylistFileContent> ReadPlaylistFile(const QString& path, PlaylistDialect dialect) {
   const std::optional<QStringList> lines = ReadTextLines(path, kLargestPlaylistFile);
-  if (!lines) return std::nullopt;
-  return ParsePlaylistLines(*lines, dialect, FolderOf(path));
+  if (!lines) {
+    qCWarning(lcPlaylist).noquote()
+        << "The playlist" << PrintableFileName(path)
+        << "could not be read: it is missing, no regular file, unreadable or over"
+        << kLargestPlaylistFile << "bytes";
+    return std::nullopt;
+  }
+  PlaylistFileContent content = ParsePlaylistLines(*lines, dialect, FolderOf(path));
+  if (content.entriesLeftOut > 0)
+    qCWarning(lcPlaylist).noquote()
+        << "The playlist" << PrintableFileName(path) << "has" << content.entriesLeftOut
+        << "entries past the" << kPlaylistCapacity << "the list holds; they are left out";
+  return content;
 }
 
 QStringList PlaylistFileLines(const Module1& m) {

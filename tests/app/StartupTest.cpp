@@ -304,6 +304,20 @@ TEST_F(CommandLineTest, HandedOverNamesWaitForTheMainWindowThenOpen) {
   EXPECT_EQ(engine.urlsSet.last(), music.filePath("a_tone.wav"));
 }
 
+// A file made after the browser listed its folder (a download, a new recording) is selected as a
+// double click would select it, so that Repeat repeats it and not the file selected before.
+TEST_F(CommandLineTest, AHandedOverFileMadeAfterTheFolderWasListedIsSelected) {
+  QFile(SettingsPath()).open(QIODevice::WriteOnly);
+  program->Splash().Load();
+  for (int i = 0; i < 26; ++i) program->Splash().Timer1_Timer();
+  program->OpenHandedOver({"a_tone.wav"}, music.path());
+  ASSERT_EQ(form->File1->FileName(), QStringLiteral("a_tone.wav"));
+  WriteWav(music.filePath("d_new.wav"), 0.1);
+  program->OpenHandedOver({"d_new.wav"}, music.path());
+  EXPECT_EQ(form->File1->FileName(), QStringLiteral("d_new.wav"));
+  EXPECT_EQ(engine.urlsSet.last(), music.filePath("d_new.wav"));
+}
+
 // While the splash shows, the one media file the command line names is opened ahead; the load
 // sequence then asks for that very target, so the engine plays it from there. Every form a name
 // may take must lead to the same target, or the file would be opened twice.
@@ -313,9 +327,8 @@ TEST_F(CommandLineTest, TheFileOpenedAheadIsTheOneTheLoadSequencePlays) {
   cases.append({"after a missing name", music.path(), "nothing.mp3"});
   for (const NamedWay& c : cases) {
     SCOPED_TRACE(c.how);
-    const QStringList arguments = c.argument == "nothing.mp3"
-                                      ? QStringList{c.argument, target}
-                                      : QStringList{c.argument};
+    const QStringList arguments =
+        c.argument == "nothing.mp3" ? QStringList{c.argument, target} : QStringList{c.argument};
     ForgetEngine();
     CapturedMessages().clear();
     QFile(SettingsPath()).open(QIODevice::WriteOnly);
@@ -370,6 +383,20 @@ TEST_F(CommandLineTest, AFileOpenedAheadIsDroppedWhenTheLoadSequenceEndsEarly) {
   EXPECT_TRUE(engine.handedOver.isEmpty());
   EXPECT_TRUE(engine.urlsSet.isEmpty());
   EXPECT_EQ(engine.playState(), MediaEngine::Undefined);
+}
+
+// Told once, when the main window opens over the splash; the window then works as usual.
+TEST_F(StartupTest, AnEngineThatCouldNotStartIsToldOnceAndTheWindowWorks) {
+  WriteBytes(SettingsPath(), {});
+  engine.startFailure = QStringLiteral("libmpv could not be created.");
+  program->Splash().Load();
+  for (int i = 0; i < 26; ++i) program->Splash().Timer1_Timer();
+  ASSERT_TRUE(program->MainWindowOpened());
+  EXPECT_EQ(CapturedTexts(),
+            QStringList{"The media engine could not start: libmpv could not be created."});
+  for (int i = 0; i < 20; ++i) form->Timer1_Timer();
+  EXPECT_EQ(CapturedTexts().size(), 1) << "told once, not again by the tick";
+  EXPECT_TRUE(form->IsLoaded());
 }
 
 TEST_F(StartupTest, TerminationWritesTheFileOnlyWithSaveSettings) {

@@ -31,6 +31,7 @@ class FakeMediaEngine final : public MediaEngine {
     ++stopCalls;
   }
   double currentPosition() const override { return position; }
+  QString startError() const override { return startFailure; }
   void setCurrentPosition(double seconds) override {
     position = seconds;
     positionsSet.append(seconds);
@@ -47,4 +48,5 @@ class FakeMediaEngine final : public MediaEngine {
   int stateAfterSetURL = Transitioning;
   int stopCalls = 0;
   double position = 0;
+  QString startFailure;  // what startError reports
 };
