@@ -20,8 +20,7 @@
 namespace {
 // Observed properties, by reply id.
 enum Observed : quint64 {
-  kTimePos = 1,
-  kDuration,
+  kDuration = 1,
   kPausedForCache,
   kVolume,
   kMute,
@@ -76,6 +75,11 @@ quint64 MpvEngine::Tag(Request kind, quint64 serial) {
 MpvEngine::MpvEngine(QObject* parent) : MpvEngine(StartLater{}, parent) { Start(); }
 
 MpvEngine::MpvEngine(StartLater, QObject* parent) : QObject(parent) {
+  // As often as the main window's tick, and coarse so that both wake the thread together.
+  constexpr int kPositionPollMs = 100;
+  positionPoll_.setInterval(kPositionPollMs);
+  positionPoll_.setTimerType(Qt::CoarseTimer);
+  connect(&positionPoll_, &QTimer::timeout, this, &MpvEngine::requestPosition);
   // Players hear of changes through the engine interface.
   connect(this, &MpvEngine::stateChanged, this, [this] { NotifyChanged(); });
   connect(this, &MpvEngine::transportChanged, this, [this] { NotifyChanged(); });
@@ -114,7 +118,6 @@ void MpvEngine::Start() {
   // libmpv's own warnings and errors (why a file does not open or decode) go to the log; its
   // details too when the category's debug output is on.
   mpv_request_log_messages(mpv_, lcEngine().isDebugEnabled() ? "v" : "warn");
-  mpv_observe_property(mpv_, kTimePos, "time-pos", MPV_FORMAT_DOUBLE);
   mpv_observe_property(mpv_, kDuration, "duration", MPV_FORMAT_DOUBLE);
   // Not "pause": libmpv pauses only when the engine tells it to (no input, no scripts, keep-open
   // off), so the engine's own value is the truth. Its echo comes late, coalesced and maybe from an
@@ -230,6 +233,7 @@ void MpvEngine::forgetHidden() {
   itemActive_ = false;
   itemLoaded_ = false;
   timePos_ = 0;
+  updatePositionPolling();
   if (video_) video_->setItemActive(false);
 }
 
@@ -251,6 +255,7 @@ void MpvEngine::setURL(const QString& target) {
   timePos_ = 0;
   duration_ = 0;
   beginItem(load);
+  updatePositionPolling();
   setState(Transitioning);
   if (video_) video_->setItemActive(false);  // until the new item starts
 
@@ -292,7 +297,12 @@ void MpvEngine::playPreOpened(const QString& target) {
 }
 
 void MpvEngine::sendLoad(const QByteArray& url, const QByteArray& options, quint64 serial) {
-  if (const int error = command({"loadfile", url, "replace", options}, Tag(Request::Load, serial));
+  // A song's cover picture would be decoded as video for nobody to see.
+  QByteArray itemOptions = options;
+  if (!video_ || !video_->hasVideoArea())
+    itemOptions += QByteArray(itemOptions.isEmpty() ? "" : ",") + "audio-display=no";
+  if (const int error =
+          command({"loadfile", url, "replace", itemOptions}, Tag(Request::Load, serial));
       error < 0) {
     if (serial == loadSerial_ && !hidden_)
       qCWarning(lcEngine).noquote()
@@ -416,6 +426,7 @@ bool MpvEngine::addOwnProtocol(OwnProtocol protocol) {
 
 void MpvEngine::drainEvents() {
   drainQueued_ = false;
+  ++wakeups_;
   // A handler that spins the event loop must not fetch the next event under the one being handled;
   // the drain already running goes on until none is left.
   if (!mpv_ || draining_) return;
@@ -444,6 +455,19 @@ void MpvEngine::handleEvent(const mpv_event& event) {
       break;
     case MPV_EVENT_SET_PROPERTY_REPLY:
       break;
+    case MPV_EVENT_GET_PROPERTY_REPLY: {
+      positionAsked_ = false;
+      const auto* reply = static_cast<const mpv_event_property*>(event.data);
+      const quint64 serial = event.reply_userdata & ((quint64{1} << kSerialBits) - 1);
+      if (serial != loadSerial_ || !itemLoaded_ || event.error < 0 ||
+          reply->format != MPV_FORMAT_DOUBLE || !reply->data)
+        break;
+      const double position = std::max(0.0, *static_cast<double*>(reply->data));
+      if (position == timePos_) break;
+      timePos_ = position;
+      if (!hidden_) emit transportChanged();
+      break;
+    }
     case MPV_EVENT_LOG_MESSAGE:
       logMessage(*static_cast<const mpv_event_log_message*>(event.data));
       break;
@@ -551,9 +575,7 @@ void MpvEngine::handleProperty(const mpv_event_property& property) {
     return has && property.format == MPV_FORMAT_DOUBLE ? *static_cast<double*>(property.data)
                                                        : fallback;
   };
-  if (qstrcmp(property.name, "time-pos") == 0) {
-    if (has) timePos_ = std::max(0.0, number(timePos_));
-  } else if (qstrcmp(property.name, "duration") == 0) {
+  if (qstrcmp(property.name, "duration") == 0) {
     duration_ = std::max(0.0, number(0));
   } else if (qstrcmp(property.name, "paused-for-cache") == 0) {
     pausedForCache_ = flag();
@@ -592,13 +614,33 @@ void MpvEngine::itemEnded() {
   holdPosition_ = false;
   seekOnLoad_.reset();
   timePos_ = 0;
+  updatePositionPolling();
   // A pre-opened item that failed was never reported: its end is not either.
   if (!hidden_) setState(Stopped);
   if (video_) video_->setItemActive(false);
   if (!hidden_) emit transportChanged();
 }
 
+void MpvEngine::requestPosition() {
+  if (!mpv_ || positionAsked_) return;  // one question at a time, however slow the answer
+  if (mpv_get_property_async(mpv_, Tag(Request::Position, loadSerial_), "time-pos",
+                             MPV_FORMAT_DOUBLE) >= 0)
+    positionAsked_ = true;
+}
+
+void MpvEngine::updatePositionPolling() {
+  const bool playing = itemLoaded_ && !hidden_ && itemActive_ && !pause_;
+  if (playing && !positionPoll_.isActive()) {
+    requestPosition();
+    positionPoll_.start();
+  } else if (!playing && positionPoll_.isActive()) {
+    positionPoll_.stop();
+    if (itemLoaded_) requestPosition();  // where it paused
+  }
+}
+
 void MpvEngine::updatePlayingState() {
+  updatePositionPolling();
   if (!itemLoaded_ || hidden_) return;
   if (pause_)
     setState(Paused);

@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <atomic>
 #include <functional>
 #include <initializer_list>
@@ -74,6 +75,10 @@ class MpvEngine : public QObject, public MediaEngine, public MediaTransport {
   QString startError() const override { return startError_; }
   // How many items libmpv was asked to open, and its "path" property as last reported.
   int loadRequests() const { return loadRequests_; }
+  // How often libmpv has woken the user-interface thread (each wakeup drains every event).
+  int wakeups() const { return wakeups_; }
+  // libmpv decodes a video track for the item: moving pictures or a song's cover picture.
+  bool decodesVideo() const { return itemLoaded_ && videoTrack_; }
   QString mpvPath() const { return path_; }
   // Where the video goes; null when libmpv could not be started.
   MpvVideoOutput* videoOutput() const { return video_.get(); }
@@ -84,7 +89,7 @@ class MpvEngine : public QObject, public MediaEngine, public MediaTransport {
   void transportChanged();
 
  private:
-  enum class Request : quint64 { Load = 1, Seek = 2, Other = 3 };
+  enum class Request : quint64 { Load = 1, Seek = 2, Other = 3, Position = 4 };
 
   // What libmpv is to open for a target, or a refused load.
   EngineLoad LoadFor(const QString& target) const;
@@ -103,6 +108,10 @@ class MpvEngine : public QObject, public MediaEngine, public MediaTransport {
   void itemLoaded();
   void itemEnded();
   void updatePlayingState();
+  // The position is asked for while the item plays, not observed: libmpv would report every audio
+  // frame and wake the user-interface thread at that rate.
+  void updatePositionPolling();
+  void requestPosition();
   void setState(int state);
   void refuseCurrent();
   // The item's target as the log shows it.
@@ -120,6 +129,9 @@ class MpvEngine : public QObject, public MediaEngine, public MediaTransport {
   QString startError_;
   std::unique_ptr<MpvVideoOutput> video_;
   std::atomic<bool> drainQueued_{false};
+  int wakeups_ = 0;
+  QTimer positionPoll_;
+  bool positionAsked_ = false;
   bool draining_ = false;
   std::vector<OwnProtocol> ownProtocols_;
 

@@ -262,6 +262,10 @@ void MpvVideoOutput::setViewSize(const QObject* view, QSize pixels) {
   if (after != before && !after.isEmpty() && !frame_.isNull() && render_) render();
 }
 
+bool MpvVideoOutput::hasVideoArea() const {
+  return path_ == Path::OpenGL ? !exposedWindows().isEmpty() : !views_.isEmpty();
+}
+
 void MpvVideoOutput::setItemActive(bool active) {
   itemActive_ = active;
   if (active) return;

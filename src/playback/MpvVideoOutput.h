@@ -55,6 +55,8 @@ class MpvVideoOutput : public VideoFrameSource {
   // Between items the frame is dropped, and what libmpv still sends while it closes the video is
   // taken without drawing.
   void setItemActive(bool active);
+  // Some view would show a picture now: one on screen, or an exposed window of the OpenGL path.
+  bool hasVideoArea() const;
 
  private:
   static void OnUpdate(void* self);

@@ -76,6 +76,74 @@ TEST_F(MpvEngineTest, AWavPlaysThenStopsAtItsEnd) {
   EXPECT_EQ(engine.URL(), wav);  // the target stays readable after the end
 }
 
+// libmpv would report the position at the audio frame rate; the window needs it ten times a
+// second, as often as its tick, and the engine asks no more often than that.
+TEST_F(MpvEngineTest, APlayingItemWakesTheWindowNoMoreOftenThanTheTick) {
+  const QString wav = Wav(QStringLiteral("steady.wav"), 4.0);
+  engine.setURL(wav);
+  ASSERT_TRUE(WaitForState(MediaEngine::Playing));
+  ASSERT_TRUE(WaitUntil([&] { return engine.currentPosition() > 0.3; }, kTimeoutMs));
+  int changes = 0;
+  QObject::connect(&engine, &MpvEngine::transportChanged, &engine, [&] { ++changes; });
+  const double from = engine.currentPosition();
+  const int wakeupsBefore = engine.wakeups();
+  ProcessEventsFor(2000);
+  const int wakeups = engine.wakeups() - wakeupsBefore;
+  EXPECT_EQ(engine.playState(), MediaEngine::Playing);
+  EXPECT_GT(engine.currentPosition() - from, 1.5) << "the position goes on";
+  EXPECT_GE(changes, 15) << "the window hears of it about ten times a second";
+  EXPECT_LE(wakeups, 2 * 10 + 4) << "at most one answer per tick, and a few other events";
+}
+
+// A song's cover picture is a video track to libmpv: decoded only where a video area shows it.
+TEST_F(MpvEngineTest, ASongsCoverPictureIsDecodedOnlyWhereAVideoAreaShowsIt) {
+  const QString song = Media(QStringLiteral("with-cover.mp3"));
+  ASSERT_EQ(QProcess::execute(QStringLiteral("ffmpeg"), {"-loglevel",
+                                                         "error",
+                                                         "-f",
+                                                         "lavfi",
+                                                         "-i",
+                                                         "sine=duration=3",
+                                                         "-f",
+                                                         "lavfi",
+                                                         "-i",
+                                                         "color=red:s=64x64:d=1",
+                                                         "-map",
+                                                         "0",
+                                                         "-map",
+                                                         "1",
+                                                         "-frames:v",
+                                                         "1",
+                                                         "-c:v",
+                                                         "mjpeg",
+                                                         "-disposition:v",
+                                                         "attached_pic",
+                                                         "-id3v2_version",
+                                                         "3",
+                                                         song}),
+            0);
+  for (const bool shown : {false, true}) {
+    SCOPED_TRACE(shown ? "a video area shows it" : "no video area");
+    MpvEngine player;
+    ASSERT_NE(player.videoFrames(), nullptr);
+    QObject view;
+    if (shown) player.videoFrames()->setViewSize(&view, QSize(160, 120));
+    int frames = 0;
+    QObject::connect(player.videoFrames(), &VideoFrameSource::frameChanged, &player,
+                     [&] { ++frames; });
+    bool decoded = false;
+    QObject::connect(&player, &MpvEngine::transportChanged, &player,
+                     [&] { decoded = decoded || player.decodesVideo(); });
+    player.setURL(song);
+    ASSERT_TRUE(WaitUntil([&] { return player.playState() == MediaEngine::Playing; }, kTimeoutMs));
+    ProcessEventsFor(800);
+    EXPECT_FALSE(player.hasVideo()) << "a cover picture is no video";
+    EXPECT_EQ(decoded, shown);
+    EXPECT_EQ(frames > 0, shown);
+    player.stop();
+  }
+}
+
 TEST_F(MpvEngineTest, AnEngineStartedLaterRefusesItemsUntilStartedThenPlays) {
   const QString wav = Wav(QStringLiteral("late.wav"), 0.5);
   MpvEngine late{MpvEngine::StartLater{}};
@@ -509,12 +577,13 @@ TEST_F(MpvEngineTest, AFileOpenedAheadIsUnseenUntilAskedForThenPlaysFromItsStart
     MpvEngine ahead;
     std::vector<int> seen;
     QObject::connect(&ahead, &MpvEngine::stateChanged, [&](int state) { seen.push_back(state); });
-    const QString wav = Wav(QStringLiteral("ahead.wav"), 1.0);
+    // Long enough that the position, read ten times a second, passes the middle before the end.
+    const QString wav = Wav(QStringLiteral("ahead.wav"), 2.0);
     ahead.preOpen(wav);
     EXPECT_EQ(ahead.loadRequests(), 1);
     if (waitForLibmpv) {
       ASSERT_TRUE(WaitUntil([&] { return ahead.mpvPath() == wav; }, kTimeoutMs));
-      ProcessEventsFor(700);  // long enough to have played most of it, were it not held
+      ProcessEventsFor(1200);  // long enough to have played most of it, were it not held
       EXPECT_TRUE(seen.empty());
       EXPECT_EQ(ahead.playState(), MediaEngine::Undefined);
       EXPECT_EQ(ahead.URL(), QString());
@@ -529,9 +598,8 @@ TEST_F(MpvEngineTest, AFileOpenedAheadIsUnseenUntilAskedForThenPlaysFromItsStart
     ASSERT_TRUE(WaitUntil([&] { return ahead.playState() == MediaEngine::Playing; }, kTimeoutMs));
     EXPECT_LT(ahead.currentPosition(), 0.4);
     EXPECT_FALSE(ahead.paused());
-    ASSERT_TRUE(
-        WaitUntil([&] { return std::abs(ahead.duration() - 1.0) < 0.05; }, kTimeoutMs));
-    ASSERT_TRUE(WaitUntil([&] { return ahead.currentPosition() > 0.5; }, kTimeoutMs));
+    ASSERT_TRUE(WaitUntil([&] { return std::abs(ahead.duration() - 2.0) < 0.05; }, kTimeoutMs));
+    ASSERT_TRUE(WaitUntil([&] { return ahead.currentPosition() > 1.0; }, kTimeoutMs));
     ASSERT_TRUE(WaitUntil([&] { return ahead.playState() == MediaEngine::Stopped; }, kTimeoutMs));
     EXPECT_EQ(seen, (std::vector<int>{MediaEngine::Transitioning, MediaEngine::Playing,
                                       MediaEngine::Stopped}));
