@@ -1,11 +1,39 @@
 #include "platform/Clock.h"
 
+#include <QCoreApplication>
+#include <QFileSystemWatcher>
 #include <QLocale>
+#include <QTimeZone>
+#include <optional>
 
 namespace {
+// The local time without the C library's, which looks at /etc/localtime on every call (ten times
+// a second for the title): the zone is read once, and again when the system's zone changes.
 class SystemClock final : public Clock {
  public:
-  QDateTime Now() const override { return QDateTime::currentDateTime(); }
+  QDateTime Now() const override {
+    if (!zone_) Load();
+    return QDateTime::currentDateTimeUtc().toTimeZone(*zone_);
+  }
+
+ private:
+  void Load() const {
+    zone_ = QTimeZone::systemTimeZone();
+    if (watcher_ || !QCoreApplication::instance()) return;
+    // A new zone replaces the link in /etc: the folder is watched, not the file it named. The
+    // watcher goes with the application.
+    watcher_ =
+        new QFileSystemWatcher(QStringList{QStringLiteral("/etc")}, QCoreApplication::instance());
+    QObject::connect(watcher_, &QFileSystemWatcher::directoryChanged, watcher_,
+                     [this] { zone_.reset(); });
+    QObject::connect(watcher_, &QObject::destroyed, [this] {
+      watcher_ = nullptr;
+      zone_.reset();
+    });
+  }
+
+  mutable std::optional<QTimeZone> zone_;
+  mutable QFileSystemWatcher* watcher_ = nullptr;
 };
 SystemClock g_system;
 Clock* g_clock = &g_system;
