@@ -7,7 +7,7 @@ PACKAGES=(
   # build
   build-essential cmake pkg-config
   # Qt6 Widgets, OpenGLWidgets, Concurrent; Qt6 OpenGL (only recommended by qt6-base-dev)
-  qt6-base-dev libqt6opengl6-dev libgl-dev
+  qt6-base-dev libqt6opengl6-dev libgl-dev libxcb1-dev
   # the media engine
   libmpv-dev
   # tests and benchmarks

@@ -13,6 +13,7 @@
 #include "platform/Random.h"
 #include "platform/SymbolLabel.h"
 #include "platform/Widgets.h"
+#include "platform/WindowCaption.h"
 #include "playback/MediaEngine.h"
 #include "playback/MediaPlayer1.h"
 #include "skins/AutoSkinChange.h"
@@ -107,7 +108,7 @@ void Form1::TickTitleBar() {
   });
   m.ScrollText = scroll.text;
   m.ScrollPos = scroll.pos;
-  Widget()->setWindowTitle(WindowTitleFor(caption));
+  SetWindowCaption(Widget(), WindowTitleFor(caption));
 }
 
 void Form1::TickColourCounter() { RampCounterStep(Module.ColorStep); }
