@@ -5,6 +5,7 @@ include(GNUInstallDirs)
 # One id for the desktop entry, the metainfo, the icon and the D-Bus names; C++ reads it as
 # kAppId from the generated platform/InstallLayout.h.
 set(QUARVELINE_APP_ID "org.quarveline.MediaPlayer")
+set(QUARVELINE_MPRIS_NAME "quarveline")
 set(QUARVELINE_HOMEPAGE "https://quarveline.org/")
 set(QUARVELINE_GENERATED ${CMAKE_BINARY_DIR}/generated)
 

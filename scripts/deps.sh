@@ -19,8 +19,9 @@ PACKAGES=(
   # libfluidsynth-dev needs a JACK development package: the JACK 2 one, which the JACK 2 library a
   # desktop with mpv has installed belongs to (the default, JACK 1's, would remove it)
   libfluidsynth-dev libjack-jackd2-dev timgm6mb-soundfont libcdio-dev
-  # the tests run the desktop's media controls and screensaver on a private session bus
-  dbus-daemon
+  # the tests run the desktop's media controls and screensaver on a private session bus, with
+  # playerctl as a desktop's client
+  dbus-daemon playerctl
   # the locales the tests run in are made from Debian's locale sources (scripts/test-locales)
   locales
   # the install test validates the desktop entry and the metainfo; cpack's DEB needs dpkg-shlibdeps

@@ -20,8 +20,16 @@ constexpr int kLockWaitMs = 10000;
 // The message of a later start: a few names and a folder. Anything longer is no start of ours.
 constexpr qint64 kLargestMessage = 1 << 20;
 
-QString RuntimeFolder() {
-  return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+// The user's runtime folder where it can hold the socket; else the program folder, which every
+// copy on that settings file shares, so that the hand-over still holds them to one.
+QString SocketFolder() {
+  const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  for (const QString& folder : {runtime, ProgramFolder()}) {
+    if (!folder.isEmpty() && IsFolderPath(folder) &&
+        ::access(FileNameBytes(folder).constData(), W_OK | X_OK) == 0)
+      return folder;
+  }
+  return {};
 }
 
 QByteArray Message(const QStringList& names, const QString& workingFolder) {
@@ -49,7 +57,7 @@ QString SingleInstance::DefaultName() {
 }
 
 QString SingleInstance::SocketPath() const {
-  const QString folder = RuntimeFolder();
+  const QString folder = SocketFolder();
   return folder.isEmpty() ? QString() : QDir(folder).filePath(name_);
 }
 
