@@ -32,6 +32,7 @@
 #include "playback/MpvEngine.h"
 #include "program/PlayerRemote.h"
 #include "program/Program.h"
+#include "support/PrivateBus.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -40,28 +41,6 @@ const QString kPath = QStringLiteral("/org/mpris/MediaPlayer2");
 const QString kRoot = QStringLiteral("org.mpris.MediaPlayer2");
 const QString kPlayer = QStringLiteral("org.mpris.MediaPlayer2.Player");
 const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
-
-// A session bus daemon for one test; gone with the object.
-class PrivateBus {
- public:
-  PrivateBus() {
-    daemon_.start(QStringLiteral("dbus-daemon"),
-                  {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                   QStringLiteral("--print-address=1")});
-    if (!daemon_.waitForStarted(kTimeoutMs)) return;
-    while (address_.isEmpty() && daemon_.waitForReadyRead(kTimeoutMs))
-      address_ = QString::fromUtf8(daemon_.readAllStandardOutput()).trimmed();
-  }
-  ~PrivateBus() {
-    daemon_.terminate();
-    daemon_.waitForFinished(kTimeoutMs);
-  }
-  QString Address() const { return address_; }
-
- private:
-  QProcess daemon_;
-  QString address_;
-};
 
 // Calls are asynchronous: the player answers on this same thread, which must go on running.
 QDBusMessage Call(QDBusConnection& bus, const QString& service, const QString& interface,
