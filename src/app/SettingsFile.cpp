@@ -200,8 +200,9 @@ bool ClearSettingsFile(QString* error) {
 }
 
 QString SettingsNotSavedMessage(const QString& folder, const QString& reason) {
-  return QStringLiteral("The settings could not be saved in the folder %1 (%2). The settings "
-                        "saved before are kept.")
+  return QStringLiteral(
+             "The settings could not be saved in the folder %1 (%2). The settings "
+             "saved before are kept.")
       .arg(folder, reason);
 }
 

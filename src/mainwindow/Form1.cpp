@@ -184,8 +184,8 @@ void Form1::Form_Terminate() {
   // A failed write keeps the old file; the user is told once, with the folder and the reason,
   // rather than finding the settings of the run gone at the next start.
   QString error;
-  const bool written = Module.settings.SaveSettings == 1 ? WriteSettingsFile(&error)
-                                                         : ClearSettingsFile(&error);
+  const bool written =
+      Module.settings.SaveSettings == 1 ? WriteSettingsFile(&error) : ClearSettingsFile(&error);
   if (written) return;
   const QString folder = QFileInfo(SettingsFilePath()).absolutePath();
   qCWarning(lcSettings).noquote() << "save.vqx could not be written in" << folder << ":" << error;

@@ -10,10 +10,10 @@
 #include "platform/ControlTable.h"
 #include "platform/FileNames.h"
 #include "platform/PictureBox.h"
+#include "platform/PlayableKinds.h"
 #include "platform/SymbolLabel.h"
 #include "platform/Widgets.h"
 #include "playback/MediaPlayer1.h"
-#include "platform/PlayableKinds.h"
 
 namespace {
 // The controls that switching the playlist on shows.

@@ -9,10 +9,10 @@
 #include "platform/Controls.h"
 #include "platform/FileDrop.h"
 #include "platform/MessageBox.h"
+#include "platform/PlayableKinds.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Widgets.h"
 #include "playback/MediaEngine.h"
-#include "platform/PlayableKinds.h"
 #include "playback/TargetRule.h"
 #include "playlist/Playlist.h"
 
@@ -20,7 +20,8 @@ namespace {
 const QString kPlaylistFull = QStringLiteral("Maximun files possible is 50");
 
 bool IsPlaylistPath(const QString& path) {
-  return MatchesPatternList(QString::fromLatin1(kPlaylistFilePattern), NameAfterLastSeparator(path));
+  return MatchesPatternList(QString::fromLatin1(kPlaylistFilePattern),
+                            NameAfterLastSeparator(path));
 }
 
 int RowOf(const FileList& list, const QString& name) {

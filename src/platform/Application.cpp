@@ -73,12 +73,12 @@ QString MissingDisplayMessage(const QString& platform, const QString& x11Display
                               const QString& waylandDisplay) {
   const QString prefix = QStringLiteral("quarveline: cannot open the display ");
   if (platform.startsWith(QLatin1String("wayland")))
-    return prefix + QStringLiteral("\"%1\" (WAYLAND_DISPLAY)")
-                        .arg(waylandDisplay.isEmpty() ? QStringLiteral("wayland-0") : waylandDisplay);
+    return prefix +
+           QStringLiteral("\"%1\" (WAYLAND_DISPLAY)")
+               .arg(waylandDisplay.isEmpty() ? QStringLiteral("wayland-0") : waylandDisplay);
   if (!platform.isEmpty() && !platform.startsWith(QLatin1String("xcb")))
     return prefix + QStringLiteral("of the platform \"%1\" (QT_QPA_PLATFORM)").arg(platform);
-  if (x11Display.isEmpty())
-    return prefix + QStringLiteral("(DISPLAY is not set)");
+  if (x11Display.isEmpty()) return prefix + QStringLiteral("(DISPLAY is not set)");
   return prefix + QStringLiteral("\"%1\" (DISPLAY)").arg(x11Display);
 }
 

@@ -17,8 +17,8 @@
 #include <cmath>
 
 #include "platform/InstallLayout.h"
-#include "platform/RemotePlayer.h"
 #include "platform/PlayableKinds.h"
+#include "platform/RemotePlayer.h"
 
 namespace {
 const QString kObjectPath = QStringLiteral("/org/mpris/MediaPlayer2");
@@ -433,7 +433,8 @@ struct DesktopBus::Impl {
     // Clients take the part after the prefix up to its first dot for the player's name
     // ("playerctl -p quarveline"), so it has none. A second copy on the same bus (a copy with
     // a settings folder of its own) takes a name of its own.
-    const QString name = QStringLiteral("org.mpris.MediaPlayer2.") + QString::fromLatin1(kMprisName);
+    const QString name =
+        QStringLiteral("org.mpris.MediaPlayer2.") + QString::fromLatin1(kMprisName);
     const QString instance =
         name + QStringLiteral(".instance%1").arg(QCoreApplication::applicationPid());
     for (const QString& candidate : {name, instance}) {

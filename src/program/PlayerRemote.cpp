@@ -15,12 +15,12 @@
 #include "platform/FileNames.h"
 #include "platform/FileUrl.h"
 #include "platform/Logging.h"
+#include "platform/PlayableKinds.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Widgets.h"
 #include "playback/EngineTarget.h"
 #include "playback/MediaPlayer1.h"
 #include "playback/MediaTransport.h"
-#include "platform/PlayableKinds.h"
 #include "playlist/Playlist.h"
 
 PlayerRemote::PlayerRemote(Form1& form, std::function<void()> changed)

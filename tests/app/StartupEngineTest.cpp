@@ -92,8 +92,8 @@ TEST(StartupEngine, TheFileOpenedWhileTheSplashShowsIsTheOneThatPlays) {
     }
     EXPECT_EQ(engine.URL(), target);
     ASSERT_TRUE(WaitUntil([&] { return engine.playState() == MediaEngine::Stopped; }, 5000));
-    EXPECT_EQ(states, (QList<int>{MediaEngine::Transitioning, MediaEngine::Playing,
-                                  MediaEngine::Stopped}));
+    EXPECT_EQ(states,
+              (QList<int>{MediaEngine::Transitioning, MediaEngine::Playing, MediaEngine::Stopped}));
     program.MainWindow().Unload();
   }
 }

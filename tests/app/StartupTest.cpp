@@ -428,6 +428,40 @@ TEST_F(StartupTest, TerminationWritesTheFileOnlyWithSaveSettings) {
   EXPECT_EQ(QFileInfo(SettingsPath()).size(), 0);
 }
 
+// Settings that cannot be written at exit are told once, naming the folder and why; a write that
+// works says nothing.
+TEST_F(StartupTest, ASettingsFileThatCannotBeWrittenAtExitIsToldOnce) {
+  LoadForm();
+  Module.settings.SaveSettings = 1;
+  Form1::Form_Terminate();
+  EXPECT_TRUE(CapturedTexts().isEmpty());
+  const QString home = TestHome();
+  WriteBytes(home + "/plain", "x");
+  const struct {
+    const char* how;
+    QString folder;
+    int saveSettings;
+  } cases[] = {
+      {"the folder is gone, writing", home + "/gone", 1},
+      {"the folder is gone, emptying", home + "/gone", 0},
+      {"the folder is a file", home + "/plain", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    CapturedMessages().clear();
+    qputenv("QUARVELINE_HOME", QFile::encodeName(c.folder));
+    Module.settings.SaveSettings = c.saveSettings;
+    Form1::Form_Terminate();
+    ASSERT_EQ(CapturedTexts().size(), 1);
+    const QString text = CapturedTexts().constFirst();
+    EXPECT_TRUE(text.startsWith("The settings could not be saved in the folder " + c.folder + " ("))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains("()")) << "the reason is given";
+  }
+  qputenv("QUARVELINE_HOME", QFile::encodeName(home));
+  EXPECT_EQ(ReadAll(SettingsPath()).count("\r\n"), 179);  // the file written first stayed
+}
+
 TEST(Splash, FadesOver26TicksThenOpensTheMainWindowOnce) {
   QFile(QDir(TestHome()).filePath("save.vqx")).open(QIODevice::WriteOnly);
   FakeMediaEngine engine;

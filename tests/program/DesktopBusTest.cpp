@@ -320,8 +320,8 @@ TEST_F(DesktopBusTest, OpenUriPlaysLocalFilesAndAnswersAnErrorForAnythingElse) {
   EXPECT_TRUE(engine.URL().isEmpty());
   EXPECT_TRUE(form().Label3->text().isEmpty());
 
-  for (const QString& uri : {QUrl::fromLocalFile(b).toString(),
-                             QStringLiteral("file://localhost") + b}) {
+  for (const QString& uri :
+       {QUrl::fromLocalFile(b).toString(), QStringLiteral("file://localhost") + b}) {
     SCOPED_TRACE(uri.toStdString());
     ASSERT_EQ(Player(QStringLiteral("OpenUri"), {uri}).type(), QDBusMessage::ReplyMessage);
     ASSERT_TRUE(Playing(b));
@@ -337,13 +337,15 @@ TEST_F(DesktopBusTest, OpenUriOfAPlaylistLoadsItOrAnswersAnError) {
   WriteFileBytes(dir.filePath(QStringLiteral("list.m3u")), "#EXTM3U\n" + a.toUtf8() + "\n");
   MakeSpecialFile(SpecialFile::HundredMegabytes, dir.filePath(QStringLiteral("huge.pla")));
   StartProgram(1);
-  EXPECT_EQ(Player(QStringLiteral("OpenUri"), {QUrl::fromLocalFile(dir.filePath("huge.pla")).toString()})
-                .type(),
-            QDBusMessage::ErrorMessage);
+  EXPECT_EQ(
+      Player(QStringLiteral("OpenUri"), {QUrl::fromLocalFile(dir.filePath("huge.pla")).toString()})
+          .type(),
+      QDBusMessage::ErrorMessage);
   EXPECT_EQ(Value(form().Check2), 0);
-  ASSERT_EQ(Player(QStringLiteral("OpenUri"), {QUrl::fromLocalFile(dir.filePath("list.m3u")).toString()})
-                .type(),
-            QDBusMessage::ReplyMessage);
+  ASSERT_EQ(
+      Player(QStringLiteral("OpenUri"), {QUrl::fromLocalFile(dir.filePath("list.m3u")).toString()})
+          .type(),
+      QDBusMessage::ReplyMessage);
   ASSERT_TRUE(Playing(a));
   EXPECT_EQ(Value(form().Check2), 1);
 
@@ -355,7 +357,8 @@ TEST_F(DesktopBusTest, OpenUriOfAPlaylistLoadsItOrAnswersAnError) {
             QDBusMessage::ErrorMessage);
   EXPECT_EQ(Player(QStringLiteral("OpenUri"), {QStringLiteral("https://example.org/a.mp3")}).type(),
             QDBusMessage::ErrorMessage);
-  EXPECT_EQ(CapturedTexts(), (QStringList{"Maximun files possible is 50", "Maximun files possible is 50"}));
+  EXPECT_EQ(CapturedTexts(),
+            (QStringList{"Maximun files possible is 50", "Maximun files possible is 50"}));
 }
 
 // A second copy on the same bus: a name of its own beside the first, and both are listed.
@@ -367,8 +370,9 @@ TEST_F(DesktopBusTest, ASecondCopyOnTheBusTakesANameOfItsOwn) {
   ASSERT_TRUE(other.IsConnected());
   EXPECT_EQ(other.ServiceName(), QStringLiteral("org.mpris.MediaPlayer2.quarveline.instance%1")
                                      .arg(QCoreApplication::applicationPid()));
-  const QDBusMessage names = Call(client, QStringLiteral("org.freedesktop.DBus"),
-                                  QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListNames"));
+  const QDBusMessage names =
+      Call(client, QStringLiteral("org.freedesktop.DBus"), QStringLiteral("org.freedesktop.DBus"),
+           QStringLiteral("ListNames"));
   // Call addresses the player's object path; the bus answers ListNames on any path.
   ASSERT_EQ(names.type(), QDBusMessage::ReplyMessage);
   const QStringList listed = names.arguments().constFirst().toStringList();
@@ -408,9 +412,8 @@ class PlayerctlTest : public DesktopBusTest {
     return ran;
   }
   Ran Playerctl(const QStringList& arguments) {
-    return Client(QStringLiteral("playerctl"), QStringList{QStringLiteral("-p"),
-                                                           QStringLiteral("quarveline")} +
-                                                   arguments);
+    return Client(QStringLiteral("playerctl"),
+                  QStringList{QStringLiteral("-p"), QStringLiteral("quarveline")} + arguments);
   }
   QString Said(const QStringList& arguments) { return Playerctl(arguments).out; }
 };
@@ -453,18 +456,17 @@ TEST_F(PlayerctlTest, FindsThePlayerByItsNameAndDrivesIt) {
 // Three presses faster than the tick: each counts.
 TEST_F(PlayerctlTest, ThreeQuickNextsMoveThreeEntries) {
   const QString a = Wav(QStringLiteral("a.wav"), 8);
-  for (const char* name : {"b.wav", "c.wav", "d.wav", "e.wav"})
-    Wav(QString::fromLatin1(name), 8);
+  for (const char* name : {"b.wav", "c.wav", "d.wav", "e.wav"}) Wav(QString::fromLatin1(name), 8);
   StartProgram(5);
   SetValue(form().Check2, 1);
   form().Command9_Click();
   ASSERT_TRUE(Playing(a));
   form().Timer1->stop();  // no tick runs between the presses
-  const Ran presses = Client(
-      QStringLiteral("sh"),
-      {QStringLiteral("-c"),
-       QStringLiteral("playerctl -p quarveline next && playerctl -p quarveline next && "
-                      "playerctl -p quarveline next")});
+  const Ran presses =
+      Client(QStringLiteral("sh"),
+             {QStringLiteral("-c"),
+              QStringLiteral("playerctl -p quarveline next && playerctl -p quarveline next && "
+                             "playerctl -p quarveline next")});
   EXPECT_EQ(presses.code, 0) << presses.err.toStdString();
   form().Timer1->start();
   const QString d = QDir(media.path()).absoluteFilePath(QStringLiteral("d.wav"));

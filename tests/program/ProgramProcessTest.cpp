@@ -472,7 +472,7 @@ TEST_F(ProgramProcessTest, WithoutADisplayItSaysWhichInOneLineAndExitsWithCode1)
     const char* platform;  // nullptr: Qt's default
     const char* variable;  // the display variable set; the others are unset
     const char* value;
-    const char* named;     // what the line names
+    const char* named;  // what the line names
   };
   const Case cases[] = {
       {"an X display with no server", nullptr, "DISPLAY", ":4242", "\":4242\" (DISPLAY)"},
@@ -545,10 +545,10 @@ class ProgramOnDisplayTest : public ProgramProcessTest {
     QString window;
     PollUntil(
         [&] {
-          window = Run(QStringLiteral("xdotool"),
-                       {QStringLiteral("search"), QStringLiteral("--name"),
-                        QStringLiteral("^QUARVELINE Media Player$")})
-                       .section(QLatin1Char('\n'), 0, 0);
+          window =
+              Run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"),
+                                              QStringLiteral("^QUARVELINE Media Player$")})
+                  .section(QLatin1Char('\n'), 0, 0);
           return !window.isEmpty();
         },
         timeoutMs);
@@ -579,9 +579,10 @@ TEST_F(ProgramOnDisplayTest, AFirstStartWithANamedFilePlaysItAfterTheMessage) {
   EXPECT_NE(Status(), QStringLiteral("Playing")) << "it played before the message was answered";
   Answer(box);
   EXPECT_TRUE(PollUntil([&] { return Status() == QStringLiteral("Playing"); }, kStartMs)) << Logs();
-  EXPECT_EQ(Run(QStringLiteral("playerctl"), {QStringLiteral("-p"), QStringLiteral("quarveline"),
-                                               QStringLiteral("metadata"), QStringLiteral("xesam:title")}),
-            QStringLiteral("opened.wav"));
+  EXPECT_EQ(
+      Run(QStringLiteral("playerctl"), {QStringLiteral("-p"), QStringLiteral("quarveline"),
+                                        QStringLiteral("metadata"), QStringLiteral("xesam:title")}),
+      QStringLiteral("opened.wav"));
   Terminate(p);
   EXPECT_TRUE(QFile::exists(SettingsPath()));  // the run ended as any run: the file was written
 }
@@ -606,7 +607,8 @@ TEST_F(ProgramOnDisplayTest, AReadOnlyProgramFolderIsToldAtExitAndTheOldFileStay
     ASSERT_NE(nobody, nullptr);
     QTemporaryDir* owned[] = {&runtime, &working};
     for (QTemporaryDir* dir : owned)
-      ASSERT_EQ(::chown(QFile::encodeName(dir->path()).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+      ASSERT_EQ(::chown(QFile::encodeName(dir->path()).constData(), nobody->pw_uid, nobody->pw_gid),
+                0);
     QFile::setPermissions(working.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                               QFile::ReadOther | QFile::ExeOther);
     userHome = working.path();
@@ -627,8 +629,8 @@ TEST_F(ProgramOnDisplayTest, AReadOnlyProgramFolderIsToldAtExitAndTheOldFileStay
   const QString told = MessageBox();
   ASSERT_FALSE(told.isEmpty()) << "nothing was told at exit: " << Logs();
   EXPECT_EQ(p.state(), QProcess::Running) << "the message waits for the user";
-  EXPECT_TRUE(ReadFileBytes(Log(players.size()))
-                  .contains(("could not be written in " + home).toUtf8()))
+  EXPECT_TRUE(
+      ReadFileBytes(Log(players.size())).contains(("could not be written in " + home).toUtf8()))
       << Logs();
   Answer(told);
   ASSERT_TRUE(p.waitForFinished(kStartMs)) << Logs();

@@ -41,7 +41,8 @@ class PrivateDisplay {
     QByteArray number;
     while (!number.endsWith('\n') && server_.waitForReadyRead(kWaitMs))
       number += server_.readAllStandardOutput();
-    if (!number.trimmed().isEmpty()) name_ = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
+    if (!number.trimmed().isEmpty())
+      name_ = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
   }
   ~PrivateDisplay() {
     server_.terminate();
