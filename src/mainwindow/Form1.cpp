@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTimer>
@@ -18,6 +17,7 @@
 #include "platform/Logging.h"
 #include "platform/MessageBox.h"
 #include "platform/PictureBox.h"
+#include "platform/ProgramFolder.h"
 #include "platform/SymbolLabel.h"
 #include "platform/Widgets.h"
 #include "playback/MediaEngine.h"
@@ -169,7 +169,7 @@ bool Form1::LoadSequence() {
   // line names is opened all the same, after the message: on a first start the desktop's "Open
   // with" must play the file it was asked to.
   if (!ReadSettingsFile()) {  // it has shown the message itself
-    OpenCommandLine(services_.arguments, QDir::currentPath());
+    OpenCommandLine(services_.arguments, CurrentFolder());
     return false;
   }
   Windows().ChangeSkinStartupPass();
@@ -187,7 +187,7 @@ void Form1::Form_Terminate() {
   const bool written =
       Module.settings.SaveSettings == 1 ? WriteSettingsFile(&error) : ClearSettingsFile(&error);
   if (written) return;
-  const QString folder = QFileInfo(SettingsFilePath()).absolutePath();
+  const QString folder = PrintableFileName(ProgramFolder());
   qCWarning(lcSettings).noquote() << "save.vqx could not be written in" << folder << ":" << error;
   MsgBox(SettingsNotSavedMessage(folder, error));
 }
