@@ -5,6 +5,7 @@ include(GNUInstallDirs)
 # One id for the desktop entry, the metainfo, the icon and the D-Bus names; C++ reads it as
 # kAppId from the generated platform/InstallLayout.h.
 set(QUARVELINE_APP_ID "org.quarveline.MediaPlayer")
+set(QUARVELINE_MPRIS_NAME "quarveline")
 set(QUARVELINE_HOMEPAGE "https://quarveline.org/")
 set(QUARVELINE_GENERATED ${CMAKE_BINARY_DIR}/generated)
 
@@ -55,16 +56,59 @@ install(FILES ${QUARVELINE_GENERATED}/${QUARVELINE_APP_ID}.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${CMAKE_SOURCE_DIR}/data/TIPOFDAY.TXT DESTINATION ${CMAKE_INSTALL_DATADIR}/quarveline)
 
+# The manual page and the changelog, compressed as Debian keeps them (-n: no name or time in the
+# header, so that the package builds the same each time); the copyright in Debian's form.
+find_program(QUARVELINE_GZIP gzip REQUIRED)
+configure_file(${CMAKE_SOURCE_DIR}/data/quarveline.1.in ${QUARVELINE_GENERATED}/quarveline.1 @ONLY)
+set(QUARVELINE_MANUAL ${CMAKE_BINARY_DIR}/doc/quarveline.1.gz)
+set(QUARVELINE_CHANGELOG ${CMAKE_BINARY_DIR}/doc/changelog.gz)
+add_custom_command(OUTPUT ${QUARVELINE_MANUAL} ${QUARVELINE_CHANGELOG}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/doc
+  COMMAND ${QUARVELINE_GZIP} -9nc ${QUARVELINE_GENERATED}/quarveline.1 > ${QUARVELINE_MANUAL}
+  COMMAND ${QUARVELINE_GZIP} -9nc ${CMAKE_SOURCE_DIR}/data/debian/changelog > ${QUARVELINE_CHANGELOG}
+  DEPENDS ${QUARVELINE_GENERATED}/quarveline.1 ${CMAKE_SOURCE_DIR}/data/debian/changelog)
+add_custom_target(quarveline_docs ALL DEPENDS ${QUARVELINE_MANUAL} ${QUARVELINE_CHANGELOG})
+install(FILES ${QUARVELINE_MANUAL} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${QUARVELINE_CHANGELOG} ${CMAKE_SOURCE_DIR}/data/debian/copyright
+  DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# A desktop finds a new entry's "Open with" types and a new icon through the prefix's caches:
+# refreshed after an install into a prefix, when the tools are there. A package build (DESTDIR)
+# leaves them to the package manager's triggers, which refresh the system's.
+install(CODE "set(QUARVELINE_DATADIR \"${CMAKE_INSTALL_DATADIR}\")")
+install(CODE [[
+  if(NOT "$ENV{DESTDIR}" STREQUAL "")
+    message(STATUS "DESTDIR is set: the desktop database and the icon cache are left to the package's installation")
+  else()
+    set(data "${CMAKE_INSTALL_PREFIX}/${QUARVELINE_DATADIR}")
+    find_program(QUARVELINE_UPDATE_DESKTOP_DATABASE update-desktop-database)
+    if(QUARVELINE_UPDATE_DESKTOP_DATABASE)
+      message(STATUS "Refreshing the desktop database in ${data}/applications")
+      execute_process(COMMAND ${QUARVELINE_UPDATE_DESKTOP_DATABASE} -q "${data}/applications")
+    else()
+      message(STATUS "No update-desktop-database: the desktop database of ${data} is not refreshed")
+    endif()
+    find_program(QUARVELINE_UPDATE_ICON_CACHE gtk-update-icon-cache)
+    if(QUARVELINE_UPDATE_ICON_CACHE)
+      message(STATUS "Refreshing the icon cache in ${data}/icons/hicolor")
+      execute_process(COMMAND ${QUARVELINE_UPDATE_ICON_CACHE} -q -f -t "${data}/icons/hicolor")
+    else()
+      message(STATUS "No gtk-update-icon-cache: the icon cache of ${data} is not refreshed")
+    endif()
+  endif()
+]])
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quarveline)
 set(CPACK_PACKAGE_VENDOR "QUARVELINE")
 set(CPACK_PACKAGE_CONTACT "The QUARVELINE developers <developers@quarveline.org>")
 set(CPACK_PACKAGE_HOMEPAGE_URL ${QUARVELINE_HOMEPAGE})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "media player with playlists, an A to B loop and picture skins")
+# Lines of at most 80 characters, as Debian's tools show them.
 set(CPACK_PACKAGE_DESCRIPTION
-  "QUARVELINE Media Player plays audio files, films and audio-CD tracks from a built-in file\n"
-  "browser, with a playlist of up to 50 entries, Repeat and an A to B loop, under a background\n"
-  "skin made from the user's own pictures.")
+  "QUARVELINE Media Player plays audio files, films and audio-CD tracks from a\n"
+  "built-in file browser, with a playlist of up to 50 entries, Repeat and an A to\n"
+  "B loop, under a background skin made from the user's own pictures.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -14,20 +14,23 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # fonts the program asks for by name
   fonts-liberation fonts-comic-neue
-  # tests make their media with ffmpeg; the player runs headless under xvfb-run
-  ffmpeg xvfb xauth
+  # tests make their media with ffmpeg; the player runs headless under xvfb-run, and the process
+  # tests answer its message boxes there with xdotool
+  ffmpeg xvfb xauth xdotool
   # libfluidsynth-dev needs a JACK development package: the JACK 2 one, which the JACK 2 library a
   # desktop with mpv has installed belongs to (the default, JACK 1's, would remove it)
   libfluidsynth-dev libjack-jackd2-dev timgm6mb-soundfont libcdio-dev
-  # the tests run the desktop's media controls and screensaver on a private session bus
-  dbus-daemon
+  # the tests run the desktop's media controls and screensaver on a private session bus, with
+  # playerctl as a desktop's client
+  dbus-daemon playerctl
   # the locales the tests run in are made from Debian's locale sources (scripts/test-locales)
   locales
   # the install test validates the desktop entry and the metainfo; cpack's DEB needs dpkg-shlibdeps
   desktop-file-utils appstream dpkg-dev
 )
 # Extra groups for the scripts that need more: "fuzz" (clang and its fuzzing runtime), "soak",
-# "deb" (debootstrap, for the minimal roots of scripts/test-fresh and scripts/test-deb), "bench"
+# "deb" (debootstrap, for the minimal roots of scripts/test-fresh and scripts/test-deb, and
+# lintian for the package check), "bench"
 # (a window manager, X tools and mpv for the benchmark scripts that run the program on a display).
 # --list prints the packages (with the groups named) instead of installing them.
 list=0
@@ -36,7 +39,7 @@ for group in "$@"; do
     --list) list=1 ;;
     fuzz) PACKAGES+=(clang-14 libclang-rt-14-dev) ;;
     soak) PACKAGES+=(xdotool procps) ;;
-    deb) PACKAGES+=(debootstrap) ;;
+    deb) PACKAGES+=(debootstrap lintian) ;;
     bench) PACKAGES+=(openbox x11-utils mpv) ;;
     *) echo "deps.sh: unknown group $group" >&2; exit 2 ;;
   esac

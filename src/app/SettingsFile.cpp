@@ -190,11 +190,21 @@ bool ReadSettingsFile() {
   return false;
 }
 
-bool WriteSettingsFile() {
-  return WriteTextLines(SettingsFilePath(), SettingsFileLines(Module.settings), /*atomic=*/true);
+bool WriteSettingsFile(QString* error) {
+  return WriteTextLines(SettingsFilePath(), SettingsFileLines(Module.settings), /*atomic=*/true,
+                        error);
 }
 
-bool ClearSettingsFile() { return WriteTextLines(SettingsFilePath(), {}, /*atomic=*/true); }
+bool ClearSettingsFile(QString* error) {
+  return WriteTextLines(SettingsFilePath(), {}, /*atomic=*/true, error);
+}
+
+QString SettingsNotSavedMessage(const QString& folder, const QString& reason) {
+  return QStringLiteral(
+             "The settings could not be saved in the folder %1 (%2). The settings "
+             "saved before are kept.")
+      .arg(folder, reason);
+}
 
 void NormaliseSettings(Settings& s) {
   const Settings d;

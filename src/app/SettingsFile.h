@@ -19,10 +19,13 @@ bool ReadSettingsFile();
 bool ParseSettingsLines(const QStringList& lines, Settings& s);
 // The 179 lines a write stores for s.
 QStringList SettingsFileLines(const Settings& s);
-// Replaces the file with the 179 lines of Module.settings; a failed write leaves the old file.
-bool WriteSettingsFile();
+// Replaces the file with the 179 lines of Module.settings; a failed write leaves the old file
+// and, when `error` is given, says why there.
+bool WriteSettingsFile(QString* error = nullptr);
 // Leaves an empty file.
-bool ClearSettingsFile();
+bool ClearSettingsFile(QString* error = nullptr);
+// What the user is told when the file could not be written at exit.
+QString SettingsNotSavedMessage(const QString& folder, const QString& reason);
 
 // Brings values read from a hand-edited or damaged file inside the ranges that their users rely
 // on, and closes gaps in the skin list. Lines kept as text keep their text.

@@ -14,8 +14,10 @@
 #include "platform/Controls.h"
 #include "platform/FileDrop.h"
 #include "platform/FileNames.h"
+#include "platform/Logging.h"
 #include "platform/MessageBox.h"
 #include "platform/PictureBox.h"
+#include "platform/ProgramFolder.h"
 #include "platform/SymbolLabel.h"
 #include "platform/Widgets.h"
 #include "playback/MediaEngine.h"
@@ -163,8 +165,13 @@ void Form1::Form_Load() {
 
 bool Form1::LoadSequence() {
   SetInitialValues();
-  // From here on the first failure ends the sequence; the window still opens.
-  if (!ReadSettingsFile()) return false;  // it has shown the message itself
+  // From here on the first failure ends the sequence; the window still opens. What the command
+  // line names is opened all the same, after the message: on a first start the desktop's "Open
+  // with" must play the file it was asked to.
+  if (!ReadSettingsFile()) {  // it has shown the message itself
+    OpenCommandLine(services_.arguments, CurrentFolder());
+    return false;
+  }
   Windows().ChangeSkinStartupPass();
   if (Module.settings.ShowTipsAtStartup == 1) Windows().ShowTipWindowModal();
 
@@ -174,9 +181,13 @@ bool Form1::LoadSequence() {
 void Form1::Form_Unload() { Windows().ChangeSkinShutdownPass(); }
 
 void Form1::Form_Terminate() {
-  // Failures here end silently.
-  if (Module.settings.SaveSettings == 1)
-    WriteSettingsFile();
-  else
-    ClearSettingsFile();
+  // A failed write keeps the old file; the user is told once, with the folder and the reason,
+  // rather than finding the settings of the run gone at the next start.
+  QString error;
+  const bool written =
+      Module.settings.SaveSettings == 1 ? WriteSettingsFile(&error) : ClearSettingsFile(&error);
+  if (written) return;
+  const QString folder = PrintableFileName(ProgramFolder());
+  qCWarning(lcSettings).noquote() << "save.vqx could not be written in" << folder << ":" << error;
+  MsgBox(SettingsNotSavedMessage(folder, error));
 }

@@ -124,6 +124,8 @@ class Form1 : public LoadableWindow {
   void File1_DblClick();
   void File1_KeyPress(int keyAscii);
   void Command10_Click();
+  // A file start of `target` (as a double click starts the selection), with `name` in the labels.
+  void StartFile(bool byDoubleClick, const QString& target, const QString& name);
   // The target of the browser's selection.
   QString SelectionTarget() const;
 
@@ -154,8 +156,12 @@ class Form1 : public LoadableWindow {
   // count with the media files directly inside them; other files are ignored. The names are
   // read on a worker, so this returns before anything has changed.
   void OpenDroppedFiles(const QStringList& paths);
-  // An http or https stream: played as a file from the browser, or added while the playlist is on.
-  void OpenStream(const QString& url);
+  // As OpenDroppedFiles with the names already read: `media` match the file pattern, `others`
+  // do not. False when nothing was opened (a playlist that cannot be read, a full playlist).
+  bool OpenDropped(const QStringList& media, const QStringList& others);
+  // An http or https stream: played as a file from the browser, or added while the playlist is
+  // on. False when the playlist is full.
+  bool OpenStream(const QString& url);
   // Puts read entries in place of the list; more than fit are told once.
   void ShowReadPlaylist(const PlaylistFileContent& content);
 
@@ -209,10 +215,8 @@ class Form1 : public LoadableWindow {
   void ConnectEvents();
   bool LoadSequence();
   void FileStart(bool byDoubleClick);
-  void StartFile(bool byDoubleClick, const QString& target, const QString& name);
-  void OpenDropped(const QStringList& media, const QStringList& others);
   void PlayDroppedFile(const QString& path);
-  void PlayDroppedPlaylist(const QString& path);
+  bool PlayDroppedPlaylist(const QString& path);
   void PlayFromTheTop();
   OtherWindows& Windows() const;
 

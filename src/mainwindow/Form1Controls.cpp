@@ -10,6 +10,7 @@
 #include "platform/ControlTable.h"
 #include "platform/FileNames.h"
 #include "platform/PictureBox.h"
+#include "platform/PlayableKinds.h"
 #include "platform/SymbolLabel.h"
 #include "platform/Widgets.h"
 #include "playback/MediaPlayer1.h"
@@ -109,8 +110,7 @@ std::span<const ControlRow<Form1>> Form1::ControlTable() {
       .back = Rgb(255, 224, 192)}},
     {Member<&Form1::File1>(),
      {.kind = K::FileList,
-      .caption = "*.avi;*.mp3;*.dat;*.mpg;*.wav;*.mpeg;*.midi;*.mid;"
-      "*.wm;*.wmp;*.wmx;*.mp1;*.mp2;*.cda;*.wmv",
+      .caption = kMediaFilePattern,
       .place = {240, 3480, 2295, 1440}, .back = kLilac, .font = {"Comic Sans MS", 9.75},
       .name = "Files"}},
     {Member<&Form1::Dir1>(),

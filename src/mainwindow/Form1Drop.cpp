@@ -9,6 +9,8 @@
 #include "platform/Controls.h"
 #include "platform/FileDrop.h"
 #include "platform/MessageBox.h"
+#include "platform/PlayableKinds.h"
+#include "platform/ProgramFolder.h"
 #include "platform/Widgets.h"
 #include "playback/MediaEngine.h"
 #include "playback/TargetRule.h"
@@ -18,8 +20,8 @@ namespace {
 const QString kPlaylistFull = QStringLiteral("Maximun files possible is 50");
 
 bool IsPlaylistPath(const QString& path) {
-  return path.endsWith(QLatin1String(".pla"), Qt::CaseInsensitive) ||
-         path.endsWith(QLatin1String(".m3u"), Qt::CaseInsensitive);
+  return MatchesPatternList(QString::fromLatin1(kPlaylistFilePattern),
+                            NameAfterLastSeparator(path));
 }
 
 int RowOf(const FileList& list, const QString& name) {
@@ -36,20 +38,18 @@ void Form1::OpenDroppedFiles(const QStringList& paths) {
   });
 }
 
-void Form1::OpenDropped(const QStringList& media, const QStringList& others) {
-  if (!IsLoaded()) return;
+bool Form1::OpenDropped(const QStringList& media, const QStringList& others) {
+  if (!IsLoaded()) return false;
   for (const QString& path : others) {
-    if (IsPlaylistPath(path)) {
-      PlayDroppedPlaylist(path);
-      return;
-    }
+    if (IsPlaylistPath(path)) return PlayDroppedPlaylist(path);
   }
-  if (media.isEmpty()) return;
+  if (media.isEmpty()) return false;
   if (Value(Check2) != 1) {
     PlayDroppedFile(media.front());
-    return;
+    return true;
   }
   // As "Add All Files": the first file that does not fit is told once, and the rest are left.
+  bool added = false;
   for (const QString& path : media) {
     const QFileInfo info(path);
     const PlaylistFile entry{info.fileName(), TargetFor(info.path(), info.fileName())};
@@ -58,8 +58,12 @@ void Form1::OpenDropped(const QStringList& media, const QStringList& others) {
       MsgBox(kPlaylistFull);
       break;
     }
-    if (outcome == AddOutcome::Added) List1->addItem(entry.name);
+    if (outcome == AddOutcome::Added) {
+      List1->addItem(entry.name);
+      added = true;
+    }
   }
+  return added;
 }
 
 void Form1::PlayDroppedFile(const QString& path) {
@@ -92,8 +96,8 @@ void Form1::PlayDroppedFile(const QString& path) {
   });
 }
 
-void Form1::PlayDroppedPlaylist(const QString& path) {
-  if (!LoadPlaylistFile(path)) return;
+bool Form1::PlayDroppedPlaylist(const QString& path) {
+  if (!LoadPlaylistFile(path)) return false;
   SetValue(Check2, 1);  // its handler shows the playlist and arms the advance
   List1->setEnabled(true);
   // The tick starts the first entry once the engine is idle; what played before gives way.
@@ -105,22 +109,24 @@ void Form1::PlayDroppedPlaylist(const QString& path) {
   RelabelList();
   Engine().setEnabled(true);
   if (Engine().playState() != MediaEngine::Undefined) Engine().stop();
+  return true;
 }
 
-void Form1::OpenStream(const QString& url) {
-  if (!IsLoaded()) return;
+bool Form1::OpenStream(const QString& url) {
+  if (!IsLoaded()) return false;
   if (Value(Check2) != 1) {
     StartFile(true, url, url);
-    return;
+    return true;
   }
   switch (AddPlaylistEntry(Module, {url, url})) {
     case AddOutcome::Full:
       MsgBox(kPlaylistFull);
-      break;
+      return false;
     case AddOutcome::Added:
       List1->addItem(url);
-      break;
+      return true;
     case AddOutcome::NothingSelected:
       break;
   }
+  return false;
 }

@@ -6,6 +6,9 @@
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QStyleFactory>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 #include "platform/InstallLayout.h"
 #include "platform/MessageBox.h"
@@ -40,4 +43,72 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const QString& title, const QString&
     grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
                   grid->rowCount(), 0, 1, grid->columnCount());
   return box;
+}
+
+namespace {
+struct HeldMessage {
+  QtMsgType type;
+  QByteArray category;
+  QString text;
+};
+std::vector<HeldMessage>* g_held = nullptr;
+QtMessageHandler g_previous = nullptr;
+
+void HoldOrExit(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type != QtFatalMsg) {
+    if (g_held) g_held->push_back({type, QByteArray(context.category), text});
+    return;
+  }
+  const QString line = MissingDisplayMessage(qEnvironmentVariable("QT_QPA_PLATFORM"),
+                                             qEnvironmentVariable("DISPLAY"),
+                                             qEnvironmentVariable("WAYLAND_DISPLAY"));
+  std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+  std::fflush(stderr);
+  // Nothing of the program has started: no file is open, no setting read.
+  std::_Exit(1);
+}
+}  // namespace
+
+QString MissingDisplayMessage(const QString& platform, const QString& x11Display,
+                              const QString& waylandDisplay) {
+  const QString prefix = QStringLiteral("quarveline: cannot open the display ");
+  if (platform.startsWith(QLatin1String("wayland")))
+    return prefix +
+           QStringLiteral("\"%1\" (WAYLAND_DISPLAY)")
+               .arg(waylandDisplay.isEmpty() ? QStringLiteral("wayland-0") : waylandDisplay);
+  if (!platform.isEmpty() && !platform.startsWith(QLatin1String("xcb")))
+    return prefix + QStringLiteral("of the platform \"%1\" (QT_QPA_PLATFORM)").arg(platform);
+  if (x11Display.isEmpty()) return prefix + QStringLiteral("(DISPLAY is not set)");
+  return prefix + QStringLiteral("\"%1\" (DISPLAY)").arg(x11Display);
+}
+
+MissingDisplayExit::MissingDisplayExit() {
+  g_held = new std::vector<HeldMessage>;
+  g_previous = qInstallMessageHandler(HoldOrExit);
+}
+
+MissingDisplayExit::~MissingDisplayExit() { Opened(); }
+
+void MissingDisplayExit::Opened() {
+  if (!g_held) return;
+  qInstallMessageHandler(g_previous);
+  const std::unique_ptr<std::vector<HeldMessage>> held(std::exchange(g_held, nullptr));
+  for (const HeldMessage& m : *held) {
+    const QMessageLogger log(nullptr, 0, nullptr,
+                             m.category.isEmpty() ? "default" : m.category.constData());
+    switch (m.type) {
+      case QtDebugMsg:
+        log.debug().noquote() << m.text;
+        break;
+      case QtInfoMsg:
+        log.info().noquote() << m.text;
+        break;
+      case QtWarningMsg:
+        log.warning().noquote() << m.text;
+        break;
+      default:
+        log.critical().noquote() << m.text;
+        break;
+    }
+  }
 }

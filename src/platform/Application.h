@@ -1,10 +1,10 @@
 #pragma once
 
+#include <QString>
 #include <memory>
 
 class QApplication;
 class QMessageBox;
-class QString;
 
 // The look every window was designed for: the Fusion style (so back colours show as set) and a
 // sans-serif 8 pt default font. Called once, by the program and by the tests.
@@ -15,3 +15,21 @@ void SetUpApplication(QApplication& app);
 std::unique_ptr<QMessageBox> MakeMessageBox(const QString& title, const QString& text);
 // What a caption needs beside its title: the window's icon, the caption buttons and margins.
 constexpr int kMessageBoxCaptionExtras = 120;
+
+// Where no display can be opened, Qt ends the program with an abort and advice to reinstall it.
+// Made before the application object, this turns that end into one line on standard error that
+// names the display, and exit code 1. Messages Qt logs meanwhile are held back, and given out
+// as usual once Opened() says the display is there.
+class MissingDisplayExit {
+ public:
+  MissingDisplayExit();
+  ~MissingDisplayExit();
+  MissingDisplayExit(const MissingDisplayExit&) = delete;
+  MissingDisplayExit& operator=(const MissingDisplayExit&) = delete;
+
+  void Opened();
+};
+
+// "quarveline: cannot open the display ..." for the display the environment names.
+QString MissingDisplayMessage(const QString& platform, const QString& x11Display,
+                              const QString& waylandDisplay);

@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "platform/InstallLayout.h"
+#include "platform/PlayableKinds.h"
 #include "platform/RemotePlayer.h"
 
 namespace {
@@ -113,12 +114,8 @@ class MprisRoot final : public QDBusAbstractAdaptor {
   QStringList SupportedUriSchemes() const {
     return {QStringLiteral("file"), QStringLiteral("http"), QStringLiteral("https")};
   }
-  // As the desktop entry lists them.
   QStringList SupportedMimeTypes() const {
-    return QStringLiteral(
-               "video/x-msvideo;video/avi;audio/mpeg;audio/mp2;video/mpeg;audio/x-wav;audio/wav;"
-               "audio/midi;audio/x-midi;video/x-ms-wmv;audio/x-ms-asx;audio/x-mpegurl;audio/mpegurl")
-        .split(QLatin1Char(';'));
+    return QString::fromLatin1(kPlayableMimeTypes).split(QLatin1Char(';'));
   }
 
  public slots:
@@ -433,9 +430,11 @@ struct DesktopBus::Impl {
       emit playerAdaptor->Seeked(Micro(position));
     };
     if (!bus.registerObject(kObjectPath, object.get(), QDBusConnection::ExportAdaptors)) return;
-    // A second copy on the same bus (the program hands its arguments over, but a test or a
-    // different user setting may still start one) takes a name of its own.
-    const QString name = QStringLiteral("org.mpris.MediaPlayer2.") + QString::fromLatin1(kAppId);
+    // Clients take the part after the prefix up to its first dot for the player's name
+    // ("playerctl -p quarveline"), so it has none. A second copy on the same bus (a copy with
+    // a settings folder of its own) takes a name of its own.
+    const QString name =
+        QStringLiteral("org.mpris.MediaPlayer2.") + QString::fromLatin1(kMprisName);
     const QString instance =
         name + QStringLiteral(".instance%1").arg(QCoreApplication::applicationPid());
     for (const QString& candidate : {name, instance}) {

@@ -7,6 +7,7 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include "platform/FileNames.h"
@@ -20,8 +21,19 @@ constexpr int kLockWaitMs = 10000;
 // The message of a later start: a few names and a folder. Anything longer is no start of ours.
 constexpr qint64 kLargestMessage = 1 << 20;
 
-QString RuntimeFolder() {
-  return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+// The user's runtime folder where it can hold the socket (a folder the user can write, deep enough
+// for a socket's name); else the program folder, which every copy on that settings file shares,
+// so that the hand-over still holds them to one.
+QString SocketFolder(const QString& name) {
+  const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  for (const QString& folder : {runtime, ProgramFolder()}) {
+    const QByteArray socket = FileNameBytes(QDir(folder).filePath(name));
+    if (!folder.isEmpty() && IsFolderPath(folder) &&
+        ::access(FileNameBytes(folder).constData(), W_OK | X_OK) == 0 &&
+        static_cast<size_t>(socket.size()) < sizeof(sockaddr_un::sun_path))
+      return folder;
+  }
+  return {};
 }
 
 QByteArray Message(const QStringList& names, const QString& workingFolder) {
@@ -49,7 +61,7 @@ QString SingleInstance::DefaultName() {
 }
 
 QString SingleInstance::SocketPath() const {
-  const QString folder = RuntimeFolder();
+  const QString folder = SocketFolder(name_);
   return folder.isEmpty() ? QString() : QDir(folder).filePath(name_);
 }
 

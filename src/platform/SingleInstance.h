@@ -16,10 +16,11 @@ class SingleInstance : public QObject {
     First,       // this copy runs and now listens for later starts
     HandedOver,  // a running copy took the names: end this one
     NoAnswer,    // a running copy accepted the connection but never confirmed: end this one
-    Alone,       // no socket could be made (no runtime folder): run without the hand-over
+    Alone,       // no socket could be made (no folder for it): run without the hand-over
   };
 
-  // `name` is the socket's file name inside the user's runtime folder.
+  // `name` is the socket's file name inside the user's runtime folder (or, where that cannot
+  // hold it, the program folder).
   explicit SingleInstance(QString name = DefaultName(), QObject* parent = nullptr);
   ~SingleInstance() override;
 

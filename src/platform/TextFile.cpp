@@ -4,6 +4,7 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -165,7 +166,11 @@ std::optional<QStringList> ReadTextLines(const QString& path, qint64 maxBytes) {
   return SplitTextLines(*bytes);
 }
 
-bool WriteTextLines(const QString& path, const QStringList& lines, bool atomic) {
+bool WriteTextLines(const QString& path, const QStringList& lines, bool atomic, QString* error) {
+  auto fail = [error](const QString& why) {
+    if (error) *error = why;
+    return false;
+  };
   const QByteArray bytes = JoinTextLines(lines);
   if (atomic) {
     // The replacement goes where a link leads only when a regular file is there: replacing the
@@ -176,19 +181,20 @@ bool WriteTextLines(const QString& path, const QStringList& lines, bool atomic) 
     if (::lstat(native.constData(), &entry) == 0 && S_ISLNK(entry.st_mode) &&
         ::stat(native.constData(), &behind) == 0 && !S_ISREG(behind.st_mode) &&
         ::unlink(native.constData()) != 0)
-      return false;
+      return fail(QString::fromLocal8Bit(std::strerror(errno)));
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
     // Qt 6.4's commit() misses a failing final flush (full disk) and renames a cut-off file
     // over the old one, so flush here where the failure can still cancel.
     if (file.write(bytes) != bytes.size() || !file.flush()) {
+      const QString why = file.errorString();
       file.cancelWriting();
-      return false;
+      return fail(why);
     }
-    return file.commit();
+    return file.commit() || fail(file.errorString());
   }
   QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return fail(file.errorString());
   const bool ok = file.write(bytes) == bytes.size();
-  return file.flush() && ok;
+  return (file.flush() && ok) || fail(file.errorString());
 }

@@ -31,4 +31,6 @@ std::optional<QStringList> ReadTextLines(const QString& path, qint64 maxBytes);
 
 // Writes JoinTextLines of the lines. With atomic, the content goes to
 // a temporary file in the same folder that is renamed over the old one only once it is complete.
-bool WriteTextLines(const QString& path, const QStringList& lines, bool atomic);
+// On failure `error`, when given, says why ("Permission denied", "No space left on device").
+bool WriteTextLines(const QString& path, const QStringList& lines, bool atomic,
+                    QString* error = nullptr);

@@ -14,8 +14,11 @@
 #include "platform/Controls.h"
 #include "platform/FileNames.h"
 #include "platform/FileUrl.h"
+#include "platform/Logging.h"
+#include "platform/PlayableKinds.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Widgets.h"
+#include "playback/EngineTarget.h"
 #include "playback/MediaPlayer1.h"
 #include "playback/MediaTransport.h"
 #include "playlist/Playlist.h"
@@ -69,7 +72,13 @@ void PlayerRemote::Play() {
       break;
   }
   if (!PlaylistMode()) {
-    form_.Command1_Click();
+    // After STOP a desktop's play button means the item that was stopped, not the browser's
+    // selection; before anything has played it is PLAY.
+    const QString stopped = engine_->URL();
+    if (Module.PlaybackStopped == -1 && !stopped.isEmpty())
+      form_.StartFile(true, stopped, NameAfterLastSeparator(stopped));
+    else
+      form_.Command1_Click();
     return;
   }
   // Between two entries the tick starts the next one itself; after the last, the list starts over.
@@ -97,8 +106,11 @@ void PlayerRemote::Stop() {
 }
 
 void PlayerRemote::Next() {
-  // The item ends here; the tick's progression then starts what follows, in order or shuffled.
-  if (CanGoNext()) engine_->stop();
+  // The item ends here and what follows starts at once, as the tick starts it at the end of an
+  // item (in order or shuffled): each press moves one entry on, however quickly they come.
+  if (!CanGoNext()) return;
+  engine_->stop();
+  form_.TickPlaybackProgression();
 }
 
 void PlayerRemote::Previous() {
@@ -111,6 +123,7 @@ void PlayerRemote::Previous() {
   // PlaylistNext is one past the entry playing.
   Module.PlaylistNext = static_cast<int16_t>(std::max(0, Module.PlaylistNext - 2));
   engine_->stop();
+  form_.TickPlaybackProgression();
 }
 
 void PlayerRemote::SetPosition(double seconds) {
@@ -119,21 +132,30 @@ void PlayerRemote::SetPosition(double seconds) {
 
 bool PlayerRemote::OpenUri(const QString& uri) {
   if (!Ready()) return false;
-  const QUrl url(uri);
-  const QString scheme = url.scheme().toLower();
-  if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
-    form_.OpenStream(uri);
-    return true;
-  }
-  // Decoded byte for byte: QUrl would turn a name's bytes that are no UTF-8 into U+FFFD.
-  const std::optional<QString> local = FileUrlPath(uri);
-  if (!local) return false;
-  const QString& path = *local;
-  const bool playlist = path.endsWith(QLatin1String(".pla"), Qt::CaseInsensitive) ||
-                        path.endsWith(QLatin1String(".m3u"), Qt::CaseInsensitive);
-  if (!playlist && !MatchesPatternList(form_.File1->Pattern(), NameAfterLastSeparator(path)))
+  // The gate every target passes: a stream, or a local file URL of this host whose name is no
+  // device, pipe or link that leads nowhere.
+  const EngineLoad load = EngineLoadFor(uri, CurrentFolder(), QString());
+  const QString scheme = TargetScheme(uri);
+  if (load.kind == EngineLoad::Kind::Stream) {
+    if (form_.OpenStream(uri)) return true;
+    qCWarning(lcDesktop) << "OpenUri" << uri << "not opened: the playlist is full";
     return false;
-  form_.OpenDroppedFiles({path});
+  }
+  auto refuse = [&uri](const char* reason) {
+    qCWarning(lcDesktop) << "OpenUri" << uri << "refused:" << reason;
+    return false;
+  };
+  if (scheme != QLatin1String("file")) return refuse("not a file, http or https URL");
+  if (load.kind != EngineLoad::Kind::LocalFile)
+    return refuse("no file of this machine (another host, a device, a pipe, a broken link)");
+  if (!IsFilePath(load.url) || !IsReadablePath(load.url)) return refuse("not a readable file");
+  const QString name = NameAfterLastSeparator(load.url);
+  const bool playlist = MatchesPatternList(QString::fromLatin1(kPlaylistFilePattern), name);
+  if (!playlist && !MatchesPatternList(QString::fromLatin1(kMediaFilePattern), name))
+    return refuse("not a kind of file the player plays");
+  if (!form_.OpenDropped(playlist ? QStringList() : QStringList{load.url},
+                         playlist ? QStringList{load.url} : QStringList()))
+    return refuse(playlist ? "the playlist cannot be read" : "the playlist is full");
   return true;
 }
 

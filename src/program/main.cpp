@@ -40,7 +40,9 @@ int main(int argc, char** argv) {
     return Print(stdout, parsed.output, 0);
   }
 
+  MissingDisplayExit noDisplay;
   QApplication app(argc, argv);
+  noDisplay.Opened();
   // The application object has set the user's locale, which libmpv cannot start in.
   UseCNumericLocale();
   // The application took its own options out of argv; QCoreApplication::arguments() would have

@@ -56,8 +56,7 @@ TEST(StartupEngine, TheNamedFilePlaysToItsEnd) {
 }
 
 // The named file, opened by the real engine while the splash shows, is what the main window's
-// load sequence plays: libmpv opens it once. A first run, whose load sequence ends before the
-// command line, lets it go unplayed and unreported.
+// load sequence plays: libmpv opens it once. On a first run it plays after the first-run message.
 TEST(StartupEngine, TheFileOpenedWhileTheSplashShowsIsTheOneThatPlays) {
   QTemporaryDir media;
   WriteWav(media.filePath("a.wav"), 0.6);
@@ -65,6 +64,7 @@ TEST(StartupEngine, TheFileOpenedWhileTheSplashShowsIsTheOneThatPlays) {
   const QString target = QDir(media.path()).absoluteFilePath("b.wav");
   for (const bool firstRun : {false, true}) {
     SCOPED_TRACE(firstRun ? "first run" : "settings file present");
+    CapturedMessages().clear();
     const QString settings = QDir(TestHome()).filePath("save.vqx");
     QFile::remove(settings);
     if (!firstRun) QFile(settings).open(QIODevice::WriteOnly);
@@ -79,22 +79,21 @@ TEST(StartupEngine, TheFileOpenedWhileTheSplashShowsIsTheOneThatPlays) {
     program.Splash().Load();
     program.PreOpenCommandLine();
     const bool held = WaitUntil([&] { return engine.mpvPath() == target; }, 5000);
+    QList<int> statesWhenTold{-1};
+    SetMessageBoxReaction([&](const QString&) { statesWhenTold = states; });
     for (int i = 0; i < 26; ++i) program.Splash().Timer1_Timer();
     QDir::setCurrent(previous);
     ASSERT_TRUE(held);
     ASSERT_TRUE(program.MainWindowOpened());
     EXPECT_EQ(engine.loadRequests(), 1);
+    EXPECT_EQ(CapturedTexts().size(), firstRun ? 1 : 0);
     if (firstRun) {
-      ASSERT_TRUE(WaitUntil([&] { return engine.mpvPath().isEmpty(); }, 5000));
-      ProcessEventsFor(300);
-      EXPECT_TRUE(states.isEmpty());
-      EXPECT_EQ(engine.playState(), MediaEngine::Undefined);
-    } else {
-      EXPECT_EQ(engine.URL(), target);
-      ASSERT_TRUE(WaitUntil([&] { return engine.playState() == MediaEngine::Stopped; }, 5000));
-      EXPECT_EQ(states, (QList<int>{MediaEngine::Transitioning, MediaEngine::Playing,
-                                    MediaEngine::Stopped}));
+      EXPECT_TRUE(statesWhenTold.isEmpty()) << "nothing played before the message";
     }
+    EXPECT_EQ(engine.URL(), target);
+    ASSERT_TRUE(WaitUntil([&] { return engine.playState() == MediaEngine::Stopped; }, 5000));
+    EXPECT_EQ(states,
+              (QList<int>{MediaEngine::Transitioning, MediaEngine::Playing, MediaEngine::Stopped}));
     program.MainWindow().Unload();
   }
 }

@@ -368,21 +368,40 @@ TEST_F(CommandLineTest, OnlyOneMediaFileIsOpenedAhead) {
   }
 }
 
-// A load sequence that ends before the command line (the first run) leaves the file opened ahead
-// unasked: it is dropped at the end of the load, and nothing plays.
-TEST_F(CommandLineTest, AFileOpenedAheadIsDroppedWhenTheLoadSequenceEndsEarly) {
+// The first start ever from a file manager's "Open with": the first-run message, then the named
+// file plays, from the load opened ahead; the rest of the load sequence is still skipped.
+TEST_F(CommandLineTest, AFirstStartShowsTheMessageThenPlaysTheNamedFile) {
   const QString target = music.filePath("b_tone.wav");
   MakeProgram({target});
   program->Splash().Load();
   program->PreOpenCommandLine();
   ASSERT_EQ(engine.preOpened, target);
+  QStringList urlsWhenTold;
+  SetMessageBoxReaction([&](const QString&) { urlsWhenTold = engine.urlsSet; });
   for (int i = 0; i < 26; ++i) program->Splash().Timer1_Timer();
   ASSERT_TRUE(program->MainWindowOpened());
   EXPECT_EQ(CapturedTexts(), QStringList{kFirstRun});
-  EXPECT_EQ(engine.dropped, QStringList{target});
-  EXPECT_TRUE(engine.handedOver.isEmpty());
-  EXPECT_TRUE(engine.urlsSet.isEmpty());
-  EXPECT_EQ(engine.playState(), MediaEngine::Undefined);
+  EXPECT_TRUE(urlsWhenTold.isEmpty());  // the message came first
+  EXPECT_EQ(engine.urlsSet, QStringList{target});
+  EXPECT_EQ(engine.handedOver, QStringList{target});
+  EXPECT_TRUE(engine.dropped.isEmpty());
+  EXPECT_EQ(form->File1->FileName(), QStringLiteral("b_tone.wav"));
+  EXPECT_EQ(Module.PlaybackStopped, 0);
+}
+
+// A damaged settings file ends the load sequence as a first start does; a named playlist still
+// loads, and names of nothing are still told.
+TEST_F(CommandLineTest, AfterTheFirstRunMessageTheNamesStillOpen) {
+  WriteFileBytes(music.filePath("list.pla"), "/m/1.mp3\r\n/m/2.mp3\r\n");
+  WriteBytes(SettingsPath(), "not a number\r\n");
+  const QString previous = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(working.path()));
+  MakeProgram({music.filePath("list.pla"), "nothing.mp3"});
+  form->Load();
+  QDir::setCurrent(previous);
+  EXPECT_EQ(CapturedTexts(), (QStringList{kFirstRun, NotFound("nothing.mp3")}));
+  EXPECT_EQ(Value(form->Check2), 1);
+  EXPECT_EQ(Items(), (QStringList{"1.mp3", "2.mp3"}));
 }
 
 // Told once, when the main window opens over the splash; the window then works as usual.
@@ -407,6 +426,40 @@ TEST_F(StartupTest, TerminationWritesTheFileOnlyWithSaveSettings) {
   Module.settings.SaveSettings = 0;
   Form1::Form_Terminate();
   EXPECT_EQ(QFileInfo(SettingsPath()).size(), 0);
+}
+
+// Settings that cannot be written at exit are told once, naming the folder and why; a write that
+// works says nothing.
+TEST_F(StartupTest, ASettingsFileThatCannotBeWrittenAtExitIsToldOnce) {
+  LoadForm();
+  Module.settings.SaveSettings = 1;
+  Form1::Form_Terminate();
+  EXPECT_TRUE(CapturedTexts().isEmpty());
+  const QString home = TestHome();
+  WriteBytes(home + "/plain", "x");
+  const struct {
+    const char* how;
+    QString folder;
+    int saveSettings;
+  } cases[] = {
+      {"the folder is gone, writing", home + "/gone", 1},
+      {"the folder is gone, emptying", home + "/gone", 0},
+      {"the folder is a file", home + "/plain", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    CapturedMessages().clear();
+    qputenv("QUARVELINE_HOME", QFile::encodeName(c.folder));
+    Module.settings.SaveSettings = c.saveSettings;
+    Form1::Form_Terminate();
+    ASSERT_EQ(CapturedTexts().size(), 1);
+    const QString text = CapturedTexts().constFirst();
+    EXPECT_TRUE(text.startsWith("The settings could not be saved in the folder " + c.folder + " ("))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains("()")) << "the reason is given";
+  }
+  qputenv("QUARVELINE_HOME", QFile::encodeName(home));
+  EXPECT_EQ(ReadAll(SettingsPath()).count("\r\n"), 179);  // the file written first stayed
 }
 
 TEST(Splash, FadesOver26TicksThenOpensTheMainWindowOnce) {

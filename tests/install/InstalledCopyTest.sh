@@ -20,13 +20,41 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >"$work/install.log"
 
-# What is installed, exactly.
+# What is installed, exactly; the caches that the install refreshes where their tools are.
 expected=(bin/quarveline libexec/quarveline/quarveline-gl-probe "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml"
-          share/quarveline/TIPOFDAY.TXT)
+          share/quarveline/TIPOFDAY.TXT share/man/man1/quarveline.1.gz share/doc/quarveline/changelog.gz
+          share/doc/quarveline/copyright)
 sizes=(16 32 48 64 128 256)
 for s in "${sizes[@]}"; do expected+=("share/icons/hicolor/${s}x${s}/apps/$id.png"); done
+if command -v update-desktop-database >/dev/null; then expected+=(share/applications/mimeinfo.cache); fi
+if command -v gtk-update-icon-cache >/dev/null; then expected+=(share/icons/hicolor/icon-theme.cache); fi
 if ! diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$prefix" && find . -type f -printf '%P\n' | sort); then
   fail "the installed files differ from the expected ones (< expected, > installed)"
+fi
+
+# "Open with" offers the program for every type its entry lists, playlists included, at once.
+if command -v update-desktop-database >/dev/null; then
+  for type in audio/x-iriver-pla audio/x-mpegurl audio/x-wav; do
+    grep -qx "$type=\(.*;\)\?$id.desktop;.*" "$prefix/share/applications/mimeinfo.cache" ||
+      fail "the prefix's desktop database does not offer $id.desktop for $type"
+  done
+fi
+# A package build leaves the caches to the package manager, and says so.
+DESTDIR=$work/staged cmake --install "$build" --prefix /usr >"$work/staged.log"
+if [ -n "$(find "$work/staged" -name mimeinfo.cache -o -name icon-theme.cache)" ]; then
+  fail "an install with DESTDIR wrote a desktop database or an icon cache"
+fi
+grep -q "DESTDIR is set: the desktop database and the icon cache are left" "$work/staged.log" ||
+  fail "an install with DESTDIR does not say that it leaves the caches: $(cat "$work/staged.log")"
+
+# The manual page names every option --help prints, and man reads it without a complaint.
+manual=$prefix/share/man/man1/quarveline.1.gz
+for option in $(QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 "$built" --help | grep -o -- '--[a-z-]*' | sort -u); do
+  zcat "$manual" | sed 's/\\-/-/g' | grep -q -- "$option" || fail "the manual page does not name $option"
+done
+if command -v groff >/dev/null; then
+  warnings=$(zcat "$manual" | groff -man -Tutf8 -ww -z 2>&1) || true
+  [ -z "$warnings" ] || fail "groff warns about the manual page: $warnings"
 fi
 
 desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "desktop-file-validate"

@@ -86,4 +86,23 @@ TEST_F(SingleInstanceTest, NobodyListeningMakesTheNextStartTheRunningCopy) {
   SingleInstance next(kName);
   EXPECT_EQ(next.ClaimOrHandOver({}, QString()), SingleInstance::Claim::First);
 }
+// A runtime folder that cannot hold the socket (its path leaves no room for the socket's name):
+// the copies meet in the program folder instead, which all copies on one settings file share, so
+// the later start still hands over.
+TEST_F(SingleInstanceTest, WithoutAUsableRuntimeFolderTheCopiesMeetInTheProgramFolder) {
+  QString deep = runtime.path();
+  while (deep.size() < 120) deep += QStringLiteral("/deeper-than-a-socket-name");
+  ASSERT_TRUE(QDir().mkpath(deep));
+  QFile::setPermissions(deep, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(deep));
+  SingleInstance first(kName);
+  ASSERT_EQ(first.ClaimOrHandOver({}, QStringLiteral("/first")), SingleInstance::Claim::First);
+  EXPECT_EQ(first.SocketPath(), QDir(TestHome()).filePath(kName));
+  QStringList received;
+  QObject::connect(&first, &SingleInstance::Received,
+                   [&](const QStringList& names, const QString&) { received += names; });
+  EXPECT_EQ(LaterStart({"b.mp3"}, "/later"), SingleInstance::Claim::HandedOver);
+  EXPECT_TRUE(WaitUntil([&] { return !received.isEmpty(); }, 5000));
+  EXPECT_EQ(received, QStringList{"b.mp3"});
+}
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusContext>
@@ -18,6 +19,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 #include <memory>
 
@@ -28,7 +30,9 @@
 #include "platform/InstallLayout.h"
 #include "platform/Widgets.h"
 #include "playback/MpvEngine.h"
+#include "program/PlayerRemote.h"
 #include "program/Program.h"
+#include "support/PrivateBus.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -37,28 +41,6 @@ const QString kPath = QStringLiteral("/org/mpris/MediaPlayer2");
 const QString kRoot = QStringLiteral("org.mpris.MediaPlayer2");
 const QString kPlayer = QStringLiteral("org.mpris.MediaPlayer2.Player");
 const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
-
-// A session bus daemon for one test; gone with the object.
-class PrivateBus {
- public:
-  PrivateBus() {
-    daemon_.start(QStringLiteral("dbus-daemon"),
-                  {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                   QStringLiteral("--print-address=1")});
-    if (!daemon_.waitForStarted(kTimeoutMs)) return;
-    while (address_.isEmpty() && daemon_.waitForReadyRead(kTimeoutMs))
-      address_ = QString::fromUtf8(daemon_.readAllStandardOutput()).trimmed();
-  }
-  ~PrivateBus() {
-    daemon_.terminate();
-    daemon_.waitForFinished(kTimeoutMs);
-  }
-  QString Address() const { return address_; }
-
- private:
-  QProcess daemon_;
-  QString address_;
-};
 
 // Calls are asynchronous: the player answers on this same thread, which must go on running.
 QDBusMessage Call(QDBusConnection& bus, const QString& service, const QString& interface,
@@ -82,6 +64,19 @@ QVariantMap Metadata(QDBusConnection& bus, const QString& service) {
   QVariantMap map;
   qvariant_cast<QDBusArgument>(Get(bus, service, kPlayer, QStringLiteral("Metadata"))) >> map;
   return map;
+}
+
+// The MimeType list of the desktop entry the build installs.
+QStringList DesktopEntryMimeTypes() {
+  const QString entry = QStringLiteral(QUARVELINE_GENERATED_DIR "/") + QString::fromLatin1(kAppId) +
+                        QStringLiteral(".desktop");
+  for (const QByteArray& line : ReadFileBytes(entry).split('\n')) {
+    if (!line.startsWith("MimeType=")) continue;
+    QStringList types = QString::fromUtf8(line.mid(9)).split(QLatin1Char(';'));
+    types.removeAll(QString());
+    return types;
+  }
+  return {};
 }
 
 // Every PropertiesChanged and Seeked the player sends.
@@ -135,7 +130,7 @@ class DesktopBusTest : public testing::Test {
     program->ConnectDesktop(bus.Address());
     ASSERT_TRUE(program->Desktop()->IsConnected());
     service = program->Desktop()->ServiceName();
-    ASSERT_EQ(service, QStringLiteral("org.mpris.MediaPlayer2.") + QString::fromLatin1(kAppId));
+    ASSERT_EQ(service, QStringLiteral("org.mpris.MediaPlayer2.quarveline"));
     for (const QString& signal : {QStringLiteral("PropertiesChanged")})
       ASSERT_TRUE(client.connect(service, kPath, kProperties, signal, &recorder,
                                  SLOT(PropertiesChanged(QString, QVariantMap, QStringList))));
@@ -176,9 +171,12 @@ TEST_F(DesktopBusTest, RootInterfaceNamesTheDesktopEntry) {
   EXPECT_EQ(Get(client, service, kRoot, QStringLiteral("DesktopEntry")).toString(),
             QString::fromLatin1(kAppId));
   EXPECT_TRUE(Get(client, service, kRoot, QStringLiteral("CanQuit")).toBool());
-  EXPECT_TRUE(Get(client, service, kRoot, QStringLiteral("SupportedMimeTypes"))
-                  .toStringList()
-                  .contains(QStringLiteral("audio/x-wav")));
+  // The types the desktop entry offers "Open with" for, exactly.
+  const QStringList types =
+      Get(client, service, kRoot, QStringLiteral("SupportedMimeTypes")).toStringList();
+  EXPECT_EQ(types, DesktopEntryMimeTypes());
+  for (const char* type : {"audio/x-wav", "audio/x-iriver-pla", "audio/x-mpegurl"})
+    EXPECT_TRUE(types.contains(QString::fromLatin1(type))) << type;
   EXPECT_EQ(Status(), QStringLiteral("Stopped"));
   // Nothing loaded: the track is the "no track" path.
   EXPECT_EQ(qvariant_cast<QDBusObjectPath>(
@@ -287,22 +285,99 @@ TEST_F(DesktopBusTest, NextStartsTheFollowingEntryAndStopEndsThePlaylist) {
             QStringLiteral("Track"));
 }
 
-TEST_F(DesktopBusTest, OpenUriPlaysLocalFilesAndRefusesOtherSchemes) {
+// Every URI the player does not open is answered with an error, and nothing changes; the gate and
+// the file checks are those of every other target.
+TEST_F(DesktopBusTest, OpenUriPlaysLocalFilesAndAnswersAnErrorForAnythingElse) {
   Wav(QStringLiteral("a.wav"), 1);
   const QString b = Wav(QStringLiteral("b.wav"), 6);
+  const QDir dir(media.path());
+  MakeSpecialFile(SpecialFile::Fifo, dir.filePath(QStringLiteral("pipe.wav")));
+  ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("loop2.wav")),
+                          dir.filePath(QStringLiteral("loop1.wav"))));
+  ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("loop1.wav")),
+                          dir.filePath(QStringLiteral("loop2.wav"))));
+  ASSERT_TRUE(dir.mkdir(QStringLiteral("folder.wav")));
+  WriteFileBytes(dir.filePath(QStringLiteral("notes.txt")), "x");
   StartProgram(2);
-  EXPECT_EQ(Player(QStringLiteral("OpenUri"), {QStringLiteral("av://lavfi:sine")}).type(),
-            QDBusMessage::ErrorMessage);
-  EXPECT_EQ(Player(QStringLiteral("OpenUri"),
-                   {QUrl::fromLocalFile(media.path() + QStringLiteral("/x.txt")).toString()})
-                .type(),
-            QDBusMessage::ErrorMessage);
+  const QString url = QUrl::fromLocalFile(media.path()).toString();
+  const QString refused[] = {
+      QStringLiteral("av://lavfi:sine"),
+      url + QStringLiteral("/notes.txt"),
+      url + QStringLiteral("/missing.wav"),
+      url + QStringLiteral("/pipe.wav"),
+      url + QStringLiteral("/loop1.wav"),
+      url + QStringLiteral("/folder.wav"),
+      QStringLiteral("file://otherhost") + media.path() + QStringLiteral("/b.wav"),
+      url + QStringLiteral("/b.wav?x=1"),
+      url + QStringLiteral("/b%00.wav"),
+      QStringLiteral("http://example.org/a\nb.mp3"),
+      QStringLiteral("ftp://example.org/b.wav"),
+  };
+  for (const QString& uri : refused) {
+    SCOPED_TRACE(uri.toStdString());
+    EXPECT_EQ(Player(QStringLiteral("OpenUri"), {uri}).type(), QDBusMessage::ErrorMessage);
+  }
   EXPECT_TRUE(engine.URL().isEmpty());
+  EXPECT_TRUE(form().Label3->text().isEmpty());
 
-  EXPECT_EQ(Player(QStringLiteral("OpenUri"), {QUrl::fromLocalFile(b).toString()}).type(),
-            QDBusMessage::ReplyMessage);
-  ASSERT_TRUE(Playing(b));
-  EXPECT_EQ(form().File1->FileName(), QStringLiteral("b.wav"));  // the browser followed
+  for (const QString& uri :
+       {QUrl::fromLocalFile(b).toString(), QStringLiteral("file://localhost") + b}) {
+    SCOPED_TRACE(uri.toStdString());
+    ASSERT_EQ(Player(QStringLiteral("OpenUri"), {uri}).type(), QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(Playing(b));
+    EXPECT_EQ(form().File1->FileName(), QStringLiteral("b.wav"));  // the browser followed
+    form().Command10_Click();
+  }
+}
+
+// A playlist that cannot be read, and a full playlist, are errors too.
+TEST_F(DesktopBusTest, OpenUriOfAPlaylistLoadsItOrAnswersAnError) {
+  const QString a = Wav(QStringLiteral("a.wav"), 6);
+  const QDir dir(media.path());
+  WriteFileBytes(dir.filePath(QStringLiteral("list.m3u")), "#EXTM3U\n" + a.toUtf8() + "\n");
+  MakeSpecialFile(SpecialFile::HundredMegabytes, dir.filePath(QStringLiteral("huge.pla")));
+  StartProgram(1);
+  EXPECT_EQ(
+      Player(QStringLiteral("OpenUri"), {QUrl::fromLocalFile(dir.filePath("huge.pla")).toString()})
+          .type(),
+      QDBusMessage::ErrorMessage);
+  EXPECT_EQ(Value(form().Check2), 0);
+  ASSERT_EQ(
+      Player(QStringLiteral("OpenUri"), {QUrl::fromLocalFile(dir.filePath("list.m3u")).toString()})
+          .type(),
+      QDBusMessage::ReplyMessage);
+  ASSERT_TRUE(Playing(a));
+  EXPECT_EQ(Value(form().Check2), 1);
+
+  for (int i = Module.PlaylistCount; i < 50; ++i)
+    ASSERT_EQ(Player(QStringLiteral("OpenUri"), {QUrl::fromLocalFile(a).toString()}).type(),
+              QDBusMessage::ReplyMessage);
+  ASSERT_EQ(Module.PlaylistCount, 50);
+  EXPECT_EQ(Player(QStringLiteral("OpenUri"), {QUrl::fromLocalFile(a).toString()}).type(),
+            QDBusMessage::ErrorMessage);
+  EXPECT_EQ(Player(QStringLiteral("OpenUri"), {QStringLiteral("https://example.org/a.mp3")}).type(),
+            QDBusMessage::ErrorMessage);
+  EXPECT_EQ(CapturedTexts(),
+            (QStringList{"Maximun files possible is 50", "Maximun files possible is 50"}));
+}
+
+// A second copy on the same bus: a name of its own beside the first, and both are listed.
+TEST_F(DesktopBusTest, ASecondCopyOnTheBusTakesANameOfItsOwn) {
+  Wav(QStringLiteral("a.wav"), 1);
+  StartProgram(1);
+  PlayerRemote second(form(), {});
+  DesktopBus other(second, bus.Address());
+  ASSERT_TRUE(other.IsConnected());
+  EXPECT_EQ(other.ServiceName(), QStringLiteral("org.mpris.MediaPlayer2.quarveline.instance%1")
+                                     .arg(QCoreApplication::applicationPid()));
+  const QDBusMessage names =
+      Call(client, QStringLiteral("org.freedesktop.DBus"), QStringLiteral("org.freedesktop.DBus"),
+           QStringLiteral("ListNames"));
+  // Call addresses the player's object path; the bus answers ListNames on any path.
+  ASSERT_EQ(names.type(), QDBusMessage::ReplyMessage);
+  const QStringList listed = names.arguments().constFirst().toStringList();
+  EXPECT_TRUE(listed.contains(service));
+  EXPECT_TRUE(listed.contains(other.ServiceName()));
 }
 
 TEST_F(DesktopBusTest, QuitClosesTheMainWindowAsTheUserWould) {
@@ -310,6 +385,110 @@ TEST_F(DesktopBusTest, QuitClosesTheMainWindowAsTheUserWould) {
   StartProgram(1);
   Call(client, service, kRoot, QStringLiteral("Quit"));
   EXPECT_TRUE(WaitUntil([&] { return !form().IsLoaded(); }, kTimeoutMs));
+}
+
+// ---- playerctl, a desktop's command-line client ----
+
+class PlayerctlTest : public DesktopBusTest {
+ protected:
+  struct Ran {
+    int code = -1;
+    QString out;
+    QString err;
+  };
+  // Runs the client on the test's bus; the player answers on this thread, which runs meanwhile.
+  Ran Client(const QString& command, const QStringList& arguments) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.Address());
+    p.setProcessEnvironment(env);
+    p.start(command, arguments);
+    Ran ran;
+    if (!p.waitForStarted(kTimeoutMs)) return ran;
+    if (!WaitUntil([&] { return p.state() == QProcess::NotRunning; }, kTimeoutMs)) return ran;
+    ran.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    ran.out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    ran.err = QString::fromUtf8(p.readAllStandardError()).trimmed();
+    return ran;
+  }
+  Ran Playerctl(const QStringList& arguments) {
+    return Client(QStringLiteral("playerctl"),
+                  QStringList{QStringLiteral("-p"), QStringLiteral("quarveline")} + arguments);
+  }
+  QString Said(const QStringList& arguments) { return Playerctl(arguments).out; }
+};
+
+TEST_F(PlayerctlTest, FindsThePlayerByItsNameAndDrivesIt) {
+  const QString a = Wav(QStringLiteral("a.wav"), 8);
+  Wav(QStringLiteral("b.wav"), 8);
+  StartProgram(2);
+  EXPECT_TRUE(Client(QStringLiteral("playerctl"), {QStringLiteral("-l")})
+                  .out.split(QLatin1Char('\n'))
+                  .contains(QStringLiteral("quarveline")));
+  EXPECT_EQ(Said({QStringLiteral("status")}), QStringLiteral("Stopped"));
+
+  form().File1->SetListIndex(0);
+  ASSERT_EQ(Playerctl({QStringLiteral("play")}).code, 0);
+  ASSERT_TRUE(Playing(a));
+  EXPECT_EQ(Said({QStringLiteral("status")}), QStringLiteral("Playing"));
+  EXPECT_EQ(Said({QStringLiteral("metadata"), QStringLiteral("xesam:title")}),
+            QStringLiteral("a.wav"));
+  EXPECT_EQ(Said({QStringLiteral("metadata"), QStringLiteral("xesam:url")}),
+            QUrl::fromLocalFile(a).toString());
+
+  ASSERT_EQ(Playerctl({QStringLiteral("play-pause")}).code, 0);
+  ASSERT_TRUE(WaitUntil([&] { return engine.playState() == MediaEngine::Paused; }, kTimeoutMs));
+  EXPECT_EQ(Said({QStringLiteral("status")}), QStringLiteral("Paused"));
+  ASSERT_EQ(Playerctl({QStringLiteral("play-pause")}).code, 0);
+  ASSERT_TRUE(Playing(a));
+
+  // Stop, then play: the item that was stopped, not the browser's selection.
+  ASSERT_EQ(Playerctl({QStringLiteral("stop")}).code, 0);
+  ASSERT_TRUE(WaitUntil([&] { return engine.playState() == MediaEngine::Stopped; }, kTimeoutMs));
+  EXPECT_EQ(Said({QStringLiteral("status")}), QStringLiteral("Stopped"));
+  form().File1->SetListIndex(1);
+  ASSERT_EQ(Playerctl({QStringLiteral("play")}).code, 0);
+  ASSERT_TRUE(Playing(a));
+  EXPECT_EQ(Said({QStringLiteral("metadata"), QStringLiteral("xesam:title")}),
+            QStringLiteral("a.wav"));
+}
+
+// Three presses faster than the tick: each counts.
+TEST_F(PlayerctlTest, ThreeQuickNextsMoveThreeEntries) {
+  const QString a = Wav(QStringLiteral("a.wav"), 8);
+  for (const char* name : {"b.wav", "c.wav", "d.wav", "e.wav"}) Wav(QString::fromLatin1(name), 8);
+  StartProgram(5);
+  SetValue(form().Check2, 1);
+  form().Command9_Click();
+  ASSERT_TRUE(Playing(a));
+  form().Timer1->stop();  // no tick runs between the presses
+  const Ran presses =
+      Client(QStringLiteral("sh"),
+             {QStringLiteral("-c"),
+              QStringLiteral("playerctl -p quarveline next && playerctl -p quarveline next && "
+                             "playerctl -p quarveline next")});
+  EXPECT_EQ(presses.code, 0) << presses.err.toStdString();
+  form().Timer1->start();
+  const QString d = QDir(media.path()).absoluteFilePath(QStringLiteral("d.wav"));
+  ASSERT_TRUE(Playing(d)) << engine.URL().toStdString();
+  ProcessEventsFor(300);  // the ticks that follow leave it playing
+  EXPECT_EQ(engine.URL(), d);
+  EXPECT_EQ(form().List1->ListIndex(), 3);
+  EXPECT_EQ(Said({QStringLiteral("metadata"), QStringLiteral("xesam:title")}),
+            QStringLiteral("d.wav"));
+}
+
+TEST_F(PlayerctlTest, OpenOfAFifoIsAnErrorAndOfAFileItPlays) {
+  const QString a = Wav(QStringLiteral("a.wav"), 8);
+  const QString pipe = QDir(media.path()).filePath(QStringLiteral("pipe.mp3"));
+  MakeSpecialFile(SpecialFile::Fifo, pipe);
+  StartProgram(1);  // the browser lists no pipe
+  const Ran fifo = Playerctl({QStringLiteral("open"), QUrl::fromLocalFile(pipe).toString()});
+  EXPECT_NE(fifo.code, 0);
+  EXPECT_FALSE(fifo.err.isEmpty());
+  EXPECT_TRUE(engine.URL().isEmpty());
+  ASSERT_EQ(Playerctl({QStringLiteral("open"), QUrl::fromLocalFile(a).toString()}).code, 0);
+  EXPECT_TRUE(Playing(a));
 }
 
 // ---- the screensaver ----

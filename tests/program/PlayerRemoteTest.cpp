@@ -102,28 +102,85 @@ TEST_F(PlayerRemoteTest, PlayInPlaylistModeStartsOverOnlyAfterTheLastEntry) {
   EXPECT_EQ(form->List1->ListIndex(), 0);
 }
 
-TEST_F(PlayerRemoteTest, NextAndPreviousLetTheTickStartTheEntry) {
+// Each press moves one entry at once, however many come before the next tick: the entry starts
+// as the tick would start it, and the tick then finds it playing.
+TEST_F(PlayerRemoteTest, EveryNextAndPreviousMovesOneEntryBeforeAnyTick) {
   LoadWithPlaylist();
   PlayerRemote remote(*form, {});
   Tick();  // the engine is idle: entry 0 starts
   ASSERT_EQ(engine.url, Entry("a.wav"));
-  engine.state = MediaEngine::Playing;
+  struct Step {
+    const char* press;
+    int times;
+    const char* playing;
+    int next;
+  };
+  const Step steps[] = {
+      {"next", 2, "c.wav", 3},
+      {"previous", 1, "b.wav", 2},
+      {"previous", 3, "a.wav", 1},  // at the first entry it starts again
+      {"next", 1, "b.wav", 2},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::string(step.press) + " x" + std::to_string(step.times));
+    for (int i = 0; i < step.times; ++i) {
+      engine.state = MediaEngine::Transitioning;  // still opening when the next press comes
+      std::string(step.press) == "next" ? remote.Next() : remote.Previous();
+    }
+    EXPECT_EQ(engine.url, Entry(step.playing));
+    EXPECT_EQ(Module.PlaylistNext, step.next);
+    EXPECT_EQ(form->List1->ListIndex(), step.next - 1);
+    EXPECT_EQ(Module.PlaybackStopped, 0);  // not STOP: the playlist goes on
+    Tick();
+    EXPECT_EQ(engine.url, Entry(step.playing)) << "the tick moved on once more";
+  }
+}
+
+// Next at the last entry ends the list as its end would; with Repeat it starts over.
+TEST_F(PlayerRemoteTest, NextAtTheLastEntryEndsTheListOrWrapsWithRepeat) {
+  LoadWithPlaylist();
+  PlayerRemote remote(*form, {});
+  Tick();
+  for (int i = 0; i < 2; ++i) remote.Next();
+  ASSERT_EQ(engine.url, Entry("c.wav"));
+  const int started = static_cast<int>(engine.urlsSet.size());
   remote.Next();
-  EXPECT_EQ(engine.stopCalls, 1);
-  EXPECT_EQ(Module.PlaybackStopped, 0);  // not STOP: the playlist goes on
+  EXPECT_EQ(engine.playState(), MediaEngine::Stopped);
+  EXPECT_EQ(engine.urlsSet.size(), started);
+  SetValue(form->Check1, 1);
+  remote.Next();
   Tick();
+  EXPECT_EQ(engine.url, Entry("a.wav"));
+}
+
+// After STOP the desktop's Play starts the item that was stopped, not the browser's selection;
+// before anything has played it is PLAY.
+TEST_F(PlayerRemoteTest, PlayAfterStopReplaysTheItemThatWasStopped) {
+  LoadWithPlaylist();
+  PlayerRemote remote(*form, {});
+  SetValue(form->Check2, 0);
+  form->File1->SetListIndex(2);
+  remote.Play();
+  EXPECT_EQ(engine.urlsSet, QStringList{Entry("c.wav")});  // nothing played yet: PLAY
+
+  SetValue(form->Check2, 1);
+  Module.PlaylistNext = 0;
+  engine.state = MediaEngine::Stopped;
+  Tick();
+  remote.Next();
+  ASSERT_EQ(engine.url, Entry("b.wav"));
+  engine.state = MediaEngine::Playing;
+  remote.Stop();
+  ASSERT_EQ(Value(form->Check2), 0);
+  form->File1->SetListIndex(0);
+  remote.Play();
   EXPECT_EQ(engine.url, Entry("b.wav"));
-  engine.state = MediaEngine::Playing;
-  remote.Previous();
-  Tick();
+  EXPECT_EQ(Module.PlaybackStopped, 0);
+  EXPECT_EQ(form->Label3->text(), QStringLiteral("b.wav"));
+  // At the natural end of a file (no STOP) Play is PLAY again.
+  engine.state = MediaEngine::Stopped;
+  remote.Play();
   EXPECT_EQ(engine.url, Entry("a.wav"));
-  EXPECT_EQ(Module.PlaylistNext, 1);
-  // At the first entry Previous starts it again.
-  engine.state = MediaEngine::Playing;
-  remote.Previous();
-  Tick();
-  EXPECT_EQ(engine.url, Entry("a.wav"));
-  EXPECT_EQ(engine.urlsSet.size(), 4);
 }
 
 TEST_F(PlayerRemoteTest, NextAndPreviousDoNothingWithThePlaylistOff) {

@@ -14,9 +14,12 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <grp.h>
 #include <memory>
+#include <pwd.h>
 #include <unistd.h>
 
+#include "support/PrivateBus.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -116,7 +119,7 @@ class ProgramProcessTest : public testing::Test {
     }
   }
 
-  QProcessEnvironment Environment() const {
+  virtual QProcessEnvironment Environment() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("QUARVELINE_HOME"), TestHome());
@@ -153,7 +156,10 @@ class ProgramProcessTest : public testing::Test {
     // Into a file: a pipe that nobody reads would stall a chatty child.
     p.setStandardOutputFile(Log(players.size()));
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(program, arguments);
+    if (launcher.isEmpty())
+      p.start(program, arguments);
+    else
+      p.start(launcher.first(), launcher.mid(1) + QStringList{program} + arguments);
     EXPECT_TRUE(p.waitForStarted(kStartMs));
     return p;
   }
@@ -213,6 +219,7 @@ class ProgramProcessTest : public testing::Test {
   QTemporaryDir music;    // another folder
   QTemporaryDir logs;
   std::vector<std::unique_ptr<QProcess>> players;
+  QStringList launcher;  // runs the program through another (setpriv), when not empty
 };
 
 TEST_F(ProgramProcessTest, HelpAndVersionPrintAndExitWithoutADisplay) {
@@ -457,5 +464,180 @@ TEST_F(ProgramProcessTest, AFileThatCannotPlayLeavesItsReasonOnStandardError) {
       kStartMs))
       << Logs();
   Terminate(p);
+}
+
+TEST_F(ProgramProcessTest, WithoutADisplayItSaysWhichInOneLineAndExitsWithCode1) {
+  struct Case {
+    const char* how;
+    const char* platform;  // nullptr: Qt's default
+    const char* variable;  // the display variable set; the others are unset
+    const char* value;
+    const char* named;  // what the line names
+  };
+  const Case cases[] = {
+      {"an X display with no server", nullptr, "DISPLAY", ":4242", "\":4242\" (DISPLAY)"},
+      {"no display at all", nullptr, nullptr, nullptr, "DISPLAY is not set"},
+      {"xcb asked for", "xcb", "DISPLAY", "nowhere:7", "\"nowhere:7\" (DISPLAY)"},
+      {"a Wayland display with no compositor", "wayland", "WAYLAND_DISPLAY", "quarveline-none",
+       "\"quarveline-none\" (WAYLAND_DISPLAY)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    QProcess p;
+    QProcessEnvironment env = Environment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+      env.remove(QString::fromLatin1(name));
+    if (c.platform) env.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(c.platform));
+    if (c.variable) env.insert(QString::fromLatin1(c.variable), QString::fromLatin1(c.value));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(QUARVELINE_EXECUTABLE), {});
+    ASSERT_TRUE(p.waitForFinished(kStartMs));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << "an abort is a crash exit";
+    EXPECT_EQ(p.exitCode(), 1);
+    const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+    EXPECT_EQ(err.count(QLatin1Char('\n')), 1) << err.toStdString();
+    EXPECT_TRUE(err.startsWith(QStringLiteral("quarveline: cannot open the display ")))
+        << err.toStdString();
+    EXPECT_TRUE(err.contains(QString::fromLatin1(c.named))) << err.toStdString();
+    EXPECT_FALSE(err.contains(QStringLiteral("Reinstalling"))) << err.toStdString();
+  }
+  EXPECT_FALSE(QFile::exists(SettingsPath()));  // nothing of the program ran
+}
+
+// The program on an X server of the test's own, where the test answers its message boxes as a
+// user would (xdotool), and on a session bus of its own, where playerctl asks what it plays.
+class ProgramOnDisplayTest : public ProgramProcessTest {
+ protected:
+  void SetUp() override {
+    ProgramProcessTest::SetUp();
+    ASSERT_FALSE(display.Name().isEmpty()) << "Xvfb did not start";
+    ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
+  }
+  QProcessEnvironment Environment() const override {
+    QProcessEnvironment env = ProgramProcessTest::Environment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), display.Name());
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.Address());
+    if (!home.isEmpty()) env.insert(QStringLiteral("QUARVELINE_HOME"), home);
+    if (!userHome.isEmpty()) {
+      env.insert(QStringLiteral("HOME"), userHome);
+      for (const char* name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
+        env.remove(QString::fromLatin1(name));
+    }
+    return env;
+  }
+
+  // What a tool prints, run with the test's display and bus.
+  QString Run(const QString& tool, const QStringList& arguments) const {
+    QProcess p;
+    p.setProcessEnvironment(Environment());
+    p.start(tool, arguments);
+    if (!p.waitForFinished(kStartMs)) return {};
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+  }
+  QString Status() const {
+    return Run(QStringLiteral("playerctl"),
+               {QStringLiteral("-p"), QStringLiteral("quarveline"), QStringLiteral("status")});
+  }
+  // The window of the program's message box (titled with the program's name alone), once shown.
+  QString MessageBox(int timeoutMs = kStartMs) const {
+    QString window;
+    PollUntil(
+        [&] {
+          window =
+              Run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"),
+                                              QStringLiteral("^QUARVELINE Media Player$")})
+                  .section(QLatin1Char('\n'), 0, 0);
+          return !window.isEmpty();
+        },
+        timeoutMs);
+    return window;
+  }
+  // Presses Enter on its OK button.
+  void Answer(const QString& window) const {
+    Run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window,
+                                    QStringLiteral("key"), QStringLiteral("Return")});
+  }
+
+  PrivateDisplay display;
+  PrivateBus bus;
+  QString home;      // the program folder, when not the test's own
+  QString userHome;  // HOME, when not the test runner's
+};
+
+// The first start ever from a file manager's "Open with": the first-run message, and once it is
+// answered the named file plays.
+TEST_F(ProgramOnDisplayTest, AFirstStartWithANamedFilePlaysItAfterTheMessage) {
+  ASSERT_FALSE(QFile::exists(SettingsPath()));
+  const QString wav = music.filePath(QStringLiteral("opened.wav"));
+  WriteWav(wav, 20);
+  QProcess& p = Start({wav});
+  const QString box = MessageBox();
+  ASSERT_FALSE(box.isEmpty()) << "no first-run message: " << Logs();
+  ProcessEventsFor(500);
+  EXPECT_NE(Status(), QStringLiteral("Playing")) << "it played before the message was answered";
+  Answer(box);
+  EXPECT_TRUE(PollUntil([&] { return Status() == QStringLiteral("Playing"); }, kStartMs)) << Logs();
+  EXPECT_EQ(
+      Run(QStringLiteral("playerctl"), {QStringLiteral("-p"), QStringLiteral("quarveline"),
+                                        QStringLiteral("metadata"), QStringLiteral("xesam:title")}),
+      QStringLiteral("opened.wav"));
+  Terminate(p);
+  EXPECT_TRUE(QFile::exists(SettingsPath()));  // the run ended as any run: the file was written
+}
+
+// A program folder the user cannot write: at exit the user is told, naming the folder, and the
+// old file stays as it was.
+TEST_F(ProgramOnDisplayTest, AReadOnlyProgramFolderIsToldAtExitAndTheOldFileStays) {
+  QTemporaryDir readOnly;
+  ASSERT_TRUE(readOnly.isValid());
+  home = readOnly.path();
+  // Restored however the test ends, so that the folder can be removed.
+  struct Writable {
+    QString folder;
+    ~Writable() {
+      QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+  } restore{home};
+  const QByteArray old = "kept as it was\r\n";
+  if (::geteuid() == 0) {
+    // Folder permissions do not bind the superuser: the program runs as nobody.
+    const passwd* nobody = ::getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    QTemporaryDir* owned[] = {&runtime, &working};
+    for (QTemporaryDir* dir : owned)
+      ASSERT_EQ(::chown(QFile::encodeName(dir->path()).constData(), nobody->pw_uid, nobody->pw_gid),
+                0);
+    QFile::setPermissions(working.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                              QFile::ReadOther | QFile::ExeOther);
+    userHome = working.path();
+    launcher = {QStringLiteral("setpriv"), QStringLiteral("--reuid=nobody"),
+                QStringLiteral("--regid=") + QString::number(nobody->pw_gid),
+                QStringLiteral("--clear-groups")};
+  }
+  WriteFileBytes(QDir(home).filePath(QStringLiteral("save.vqx")), old);
+  // A file too short to be settings: the first-run message, and the run goes on on defaults.
+  QFile::setPermissions(home, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
+                                  QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup);
+  QProcess& p = Start({});
+  const QString first = MessageBox();
+  ASSERT_FALSE(first.isEmpty()) << Logs();
+  Answer(first);
+  ASSERT_TRUE(MainWindowShown()) << Logs();
+  ASSERT_EQ(::kill(static_cast<pid_t>(p.processId()), SIGTERM), 0);
+  const QString told = MessageBox();
+  ASSERT_FALSE(told.isEmpty()) << "nothing was told at exit: " << Logs();
+  EXPECT_EQ(p.state(), QProcess::Running) << "the message waits for the user";
+  EXPECT_TRUE(
+      ReadFileBytes(Log(players.size())).contains(("could not be written in " + home).toUtf8()))
+      << Logs();
+  Answer(told);
+  ASSERT_TRUE(p.waitForFinished(kStartMs)) << Logs();
+  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(p.exitCode(), 0);
+  EXPECT_EQ(ReadFileBytes(QDir(home).filePath(QStringLiteral("save.vqx"))), old);
+  EXPECT_EQ(QDir(home).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{QStringLiteral("save.vqx")});
 }
 }  // namespace
