@@ -23,12 +23,15 @@ PACKAGES=(
   dbus-daemon
   # the locales the tests run in are made from Debian's locale sources (scripts/test-locales)
   locales
+  # the window tests run once under GTK's platform theme with a dark scheme
+  qt6-gtk-platformtheme
   # the install test validates the desktop entry and the metainfo; cpack's DEB needs dpkg-shlibdeps
   desktop-file-utils appstream dpkg-dev
 )
 # Extra groups for the scripts that need more: "fuzz" (clang and its fuzzing runtime), "soak",
 # "deb" (debootstrap, for the minimal roots of scripts/test-fresh and scripts/test-deb), "bench"
-# (a window manager, X tools and mpv for the benchmark scripts that run the program on a display).
+# (a window manager, X tools and mpv for the benchmark scripts that run the program on a display),
+# "wayland" (a headless compositor and Qt's Wayland platform, for scripts/test-wayland).
 # --list prints the packages (with the groups named) instead of installing them.
 list=0
 for group in "$@"; do
@@ -38,6 +41,7 @@ for group in "$@"; do
     soak) PACKAGES+=(xdotool procps) ;;
     deb) PACKAGES+=(debootstrap) ;;
     bench) PACKAGES+=(openbox x11-utils mpv) ;;
+    wayland) PACKAGES+=(weston qt6-wayland) ;;
     *) echo "deps.sh: unknown group $group" >&2; exit 2 ;;
   esac
 done

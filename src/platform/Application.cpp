@@ -5,7 +5,6 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
-#include <QStyle>
 #include <QStyleFactory>
 #include <QToolTip>
 
@@ -14,9 +13,6 @@
 #include "platform/MessageBox.h"
 
 namespace {
-constexpr QPalette::ColorGroup kGroups[] = {QPalette::Active, QPalette::Inactive,
-                                            QPalette::Disabled};
-
 // A platform theme sets the application's palette and font after the program has (qt6ct does so
 // from a queued call, KDE on every change of its scheme): the design's are set again at once.
 class DesignLookKeeper final : public QObject {
@@ -47,17 +43,42 @@ class DesignLookKeeper final : public QObject {
 }  // namespace
 
 QPalette DesignPalette() {
+  // Fusion's standard light palette, written out: Fusion's own standardPalette() turns dark with a
+  // dark desktop scheme. Active and inactive windows look the same; disabled controls greyed.
+  struct RoleColours {
+    QPalette::ColorRole role;
+    QRgb normal, disabled;
+  };
+  static constexpr RoleColours kLight[] = {
+      {QPalette::WindowText, 0xff000000, 0xffbebebe},
+      {QPalette::Button, 0xffefefef, 0xffefefef},
+      {QPalette::Light, 0xffffffff, 0xffffffff},
+      {QPalette::Midlight, 0xffcacaca, 0xffcacaca},
+      {QPalette::Dark, 0xff9f9f9f, 0xffbebebe},
+      {QPalette::Mid, 0xffb8b8b8, 0xffb8b8b8},
+      {QPalette::Text, 0xff000000, 0xffbebebe},
+      {QPalette::BrightText, 0xffffffff, 0xffffffff},
+      {QPalette::ButtonText, 0xff000000, 0xffbebebe},
+      {QPalette::Base, 0xffffffff, 0xffefefef},
+      {QPalette::Window, 0xffefefef, 0xffefefef},
+      {QPalette::Shadow, 0xff767676, 0xffb1b1b1},
+      {QPalette::Highlight, 0xff308cc6, 0xff919191},
+      {QPalette::HighlightedText, 0xffffffff, 0xffffffff},
+      {QPalette::Link, 0xff0000ff, 0xff0000ff},
+      {QPalette::LinkVisited, 0xffff00ff, 0xffff00ff},
+      {QPalette::AlternateBase, 0xfff7f7f7, 0xfff7f7f7},
+      {QPalette::ToolTipBase, 0xffffffdc, 0xffffffdc},
+      {QPalette::ToolTipText, 0xff000000, 0xff000000},
+      {QPalette::PlaceholderText, 0x80000000, 0x80000000},
+  };
   static const QPalette palette = [] {
-    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
-    const QPalette standard = fusion ? fusion->standardPalette() : QPalette(Qt::lightGray);
     // Each role set by hand: a role left unset would be filled in from the desktop's palette.
     QPalette own;
-    for (QPalette::ColorGroup group : kGroups)
-      for (int role = 0; role < QPalette::NColorRoles; ++role) {
-        const auto r = static_cast<QPalette::ColorRole>(role);
-        if (r == QPalette::NoRole) continue;
-        own.setBrush(group, r, standard.brush(group, r));
-      }
+    for (const RoleColours& c : kLight) {
+      own.setColor(QPalette::Active, c.role, QColor::fromRgba(c.normal));
+      own.setColor(QPalette::Inactive, c.role, QColor::fromRgba(c.normal));
+      own.setColor(QPalette::Disabled, c.role, QColor::fromRgba(c.disabled));
+    }
     return own;
   }();
   return palette;

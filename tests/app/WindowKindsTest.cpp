@@ -74,6 +74,8 @@ TEST_F(WindowKindsTest, ChangeSkinIsNarrowThenWideByItsOuterWidth) {
 // The Password window (modeless) and the Advanced Options (modal) open centred over the main
 // window, even with another window of the program shown elsewhere and active.
 TEST_F(WindowKindsTest, PasswordAndOptionsOpenCentredOverTheMainWindow) {
+  if (QGuiApplication::platformName() == QLatin1String("wayland"))
+    GTEST_SKIP() << "a Wayland compositor places the windows of its clients itself";
   ShowForm();
   Form2& skin = program->ChangeSkinWindow();
   skin.Show();
