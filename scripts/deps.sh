@@ -10,6 +10,8 @@ PACKAGES=(
   qt6-base-dev libqt6opengl6-dev libgl-dev libxcb1-dev
   # the media engine
   libmpv-dev
+  # whether a Wayland compositor draws window frames itself
+  libwayland-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # fonts the program asks for by name

@@ -11,6 +11,7 @@
 #include "platform/InstallLayout.h"
 #include "platform/Logging.h"
 #include "platform/MessageBox.h"
+#include "platform/WaylandFrames.h"
 
 namespace {
 // A platform theme sets the application's palette and font after the program has (qt6ct does so
@@ -112,6 +113,7 @@ void SetUpApplication(QApplication& app) {
   QToolTip::setPalette(DesignPalette());
   QToolTip::setFont(DesignFont());
   app.installEventFilter(new DesignLookKeeper(&app));
+  LeaveFramesToTheCompositor();
   SetMessageBoxDialog([](const QString& title, const QString& text) {
     const std::unique_ptr<QMessageBox> box = MakeMessageBox(title, text);
     box->exec();
