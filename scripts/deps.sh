@@ -10,6 +10,8 @@ PACKAGES=(
   qt6-base-dev libqt6opengl6-dev libgl-dev libxcb1-dev
   # the media engine
   libmpv-dev
+  # whether a Wayland compositor draws window frames itself
+  libwayland-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # fonts the program asks for by name
@@ -25,13 +27,16 @@ PACKAGES=(
   dbus-daemon playerctl
   # the locales the tests run in are made from Debian's locale sources (scripts/test-locales)
   locales
+  # the window tests run once under GTK's platform theme with a dark scheme
+  qt6-gtk-platformtheme
   # the install test validates the desktop entry and the metainfo; cpack's DEB needs dpkg-shlibdeps
   desktop-file-utils appstream dpkg-dev
 )
 # Extra groups for the scripts that need more: "fuzz" (clang and its fuzzing runtime), "soak",
 # "deb" (debootstrap, for the minimal roots of scripts/test-fresh and scripts/test-deb, and
-# lintian for the package check), "bench"
-# (a window manager, X tools and mpv for the benchmark scripts that run the program on a display).
+# lintian for the package check), "bench" (a window manager, X tools and mpv for the benchmark
+# scripts that run the program on a display), "wayland" (a headless compositor and Qt's Wayland
+# platform, for scripts/test-wayland).
 # --list prints the packages (with the groups named) instead of installing them.
 list=0
 for group in "$@"; do
@@ -41,6 +46,7 @@ for group in "$@"; do
     soak) PACKAGES+=(xdotool procps) ;;
     deb) PACKAGES+=(debootstrap lintian) ;;
     bench) PACKAGES+=(openbox x11-utils mpv) ;;
+    wayland) PACKAGES+=(weston qt6-wayland) ;;
     *) echo "deps.sh: unknown group $group" >&2; exit 2 ;;
   esac
 done

@@ -97,7 +97,8 @@ FormWidget* Form1::Build() {
   window->SetOuterHeight(PixelsFromTwips(6675));
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
-    window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
+    const QSize outer = window->OuterSize();
+    window->move(area.center() - QPoint(outer.width() / 2, outer.height() / 2));
   }
   BuildControls(window);
   ConnectEvents();

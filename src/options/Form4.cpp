@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "platform/Accessibility.h"
+#include "platform/Application.h"
 #include "platform/Controls.h"
 #include "platform/Widgets.h"
 
@@ -48,7 +49,7 @@ FormWidget* Form4::Build() {
   Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Label2->setAutoFillBackground(true);
   SetBackColor(Label2, RGB(0, 0, 0));
-  SetForeColor(Label2, PackedFromColor(QApplication::palette().color(QPalette::ToolTipBase)));
+  SetForeColor(Label2, PackedFromColor(DesignPalette().color(QPalette::ToolTipBase)));
   Label2->setFont(NamedFont(QStringLiteral("MS Sans Serif"), 13.5));
   Label2->hide();
 

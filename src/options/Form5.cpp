@@ -10,6 +10,7 @@
 #include "app/SettingsFile.h"
 #include "options/ColorSwatches.h"
 #include "platform/Accessibility.h"
+#include "platform/Application.h"
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
 #include "platform/Widgets.h"
@@ -19,9 +20,7 @@ const QString kSaveFailedMessage = QStringLiteral("The settings could not be sav
 const long kBack = RGB(192, 192, 255);
 constexpr std::array<double, 6> kSwatchLefts{240, 960, 1680, 2400, 3120, 3840};
 
-long HighlightColor() {
-  return PackedFromColor(QApplication::palette().color(QPalette::Highlight));
-}
+long HighlightColor() { return PackedFromColor(DesignPalette().color(QPalette::Highlight)); }
 
 // A box shows ticked only for exactly 1, as the rest of the program reads these flags.
 int BoxValueFor(const SettingValue& setting) { return setting == 1 ? 1 : 0; }

@@ -4,11 +4,25 @@
 #include <memory>
 
 class QApplication;
+class QFont;
 class QMessageBox;
+class QPalette;
+class QWidget;
 
-// The look every window was designed for: the Fusion style (so back colours show as set) and a
-// sans-serif 8 pt default font. Called once, by the program and by the tests.
+// The look every window was designed for: the Fusion style (so back colours show as set), Fusion's
+// standard light palette and a sans-serif 8 pt default font, the same on every desktop: a
+// platform theme (qt6ct, KDE, GTK, a dark scheme) that sets the application's palette or font
+// later is overruled. Called once, by the program and by the tests.
 void SetUpApplication(QApplication& app);
+
+// The palette and default font of the design, every role and every property set, so that
+// nothing of the desktop's shows through them. The system colours the controls name are this
+// palette's.
+QPalette DesignPalette();
+QFont DesignFont();
+// Gives a top-level window the design's palette and font for itself, so that neither the
+// application's nor a palette or font the platform theme gives a kind of widget reaches it.
+void UseDesignLook(QWidget* window);
 
 // The message box the program shows: one OK button, the title and the text. Wide enough for the
 // whole title, however short the text.

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "platform/Accessibility.h"
+#include "platform/Application.h"
 #include "platform/BrowserLists.h"
 #include "platform/Controls.h"
 #include "platform/PictureBox.h"
@@ -17,7 +18,7 @@
 
 long PackedColour(const ControlColour& colour) {
   if (colour.from == ControlColour::From::System)
-    return PackedFromColor(QApplication::palette().color(colour.role));
+    return PackedFromColor(DesignPalette().color(colour.role));
   return RGB(colour.red, colour.green, colour.blue);
 }
 

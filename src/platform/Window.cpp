@@ -7,22 +7,35 @@
 #include <QWindow>
 #include <algorithm>
 
-FormWidget::FormWidget(QWidget* parent) : QWidget(parent) {}
+#include "platform/Application.h"
+
+FormWidget::FormWidget(QWidget* parent) : QWidget(parent) { UseDesignLook(this); }
+
+namespace {
+// The old platform's frames: 4 px borders and a 19 px caption for a sizable window, 3 px borders
+// and a 16 px caption for a tool window.
+constexpr QSize kSizableFrame(8, 27);
+constexpr QSize kToolWindowFrame(6, 22);
+}  // namespace
 
 void FormWidget::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  // Sized by the user or the window manager: their size stands from now on.
-  if (size() != askedClient_) wantedOuter_ = QSize();
-  if (FrameChanged()) ApplyOuterSize();
   if (onResize) onResize();
 }
 
 void FormWidget::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-    NoticeFrameChange();
+    activationRan_ = true;
     if (onActivate) onActivate();
   }
+}
+
+void FormWidget::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (activationRan_ || event->spontaneous()) return;
+  activationRan_ = true;
+  if (onActivate) onActivate();
 }
 
 void FormWidget::closeEvent(QCloseEvent* event) {
@@ -32,55 +45,31 @@ void FormWidget::closeEvent(QCloseEvent* event) {
 }
 
 QSize FormWidget::FrameSize() const {
+  return border_ == Border::ToolWindow ? kToolWindowFrame : kSizableFrame;
+}
+
+QSize FormWidget::DrawnFrameSize() const {
   // Before the window is framed Qt may report a frame smaller than the client area.
   const QSize frame = frameGeometry().size() - size();
   return {std::max(0, frame.width()), std::max(0, frame.height())};
 }
 
-bool FormWidget::FrameChanged() {
-  const QSize margins = FrameSize();
-  if (margins == frameMargins_) return false;
-  frameMargins_ = margins;
-  return true;
-}
-
-void FormWidget::NoticeFrameChange() {
-  if (!FrameChanged()) return;
-  ApplyOuterSize();
-  if (onResize) onResize();
-}
-
-void FormWidget::SetOuterWidth(int pixels, int clientAtMost) {
-  wantedOuter_.setWidth(pixels);
-  clientWidthAtMost_ = clientAtMost;
-  ApplyOuterSize();
+void FormWidget::SetOuterWidth(int pixels) {
+  SetClientSize({std::max(pixels - FrameSize().width(), 1), height()});
 }
 
 void FormWidget::SetOuterHeight(int pixels) {
-  wantedOuter_.setHeight(pixels);
-  ApplyOuterSize();
+  SetClientSize({width(), std::max(pixels - FrameSize().height(), 1)});
 }
 
-void FormWidget::ApplyOuterSize() {
-  if (isMaximized() || isFullScreen() || isMinimized()) return;
-  const QSize frame = FrameSize();
-  QSize client = size();
-  if (wantedOuter_.width() > 0)
-    client.setWidth(std::clamp(wantedOuter_.width() - frame.width(), 1, clientWidthAtMost_));
-  if (wantedOuter_.height() > 0)
-    client.setHeight(std::max(wantedOuter_.height() - frame.height(), 1));
-  askedClient_ = client;
-  if (client == size()) return;
-  // A window of fixed size keeps it fixed at the new size.
+void FormWidget::SetClientSize(QSize client) {
+  if (isMaximized() || isFullScreen() || isMinimized() || client == size()) return;
   if (minimumWidth() == maximumWidth()) setFixedWidth(client.width());
   if (minimumHeight() == maximumHeight()) setFixedHeight(client.height());
   resize(client);
 }
 
 bool FormWidget::event(QEvent* event) {
-  // Not on a move or a show: while the window manager frames the window, Qt's idea of its place
-  // is the frame's corner, and a resize then sent it to (0, 0), its title bar above the screen.
-  // Activation and resizes come once it is placed.
   if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
     // Key preview: the window sees key presses before its controls.
     if (event->type() == QEvent::KeyPress && onKeyPreview &&
@@ -124,14 +113,6 @@ void LoadableWindow::Unload() {
   unloading_ = false;
 }
 
-void LoadableWindow::Show() {
-  Load();
-  if (!IsLoaded()) return;
-  widget_->show();
-  widget_->raise();
-  widget_->activateWindow();
-}
-
 namespace {
 // The window a modal window belongs to: its owner, the active one, or else a shown window of the
 // program.
@@ -148,15 +129,28 @@ void CentreOverOwner(FormWidget* window, QWidget* ownerWidget) {
   QWidget* owner = OwnerOf(window, ownerWidget);
   if (!owner) return;
   // Not framed yet: the owner's frame is the best guess of the one it will get.
-  QSize outer = window->OuterSize();
-  if (const auto* form = qobject_cast<const FormWidget*>(owner); form && outer == window->size())
-    outer += form->FrameSize();
+  QSize frame = window->DrawnFrameSize();
+  if (const auto* form = qobject_cast<const FormWidget*>(owner); form && frame.isNull())
+    frame = form->DrawnFrameSize();
+  const QSize outer = window->size() + frame;
+  // A place of the program's own: the window manager keeps it rather than using its own rule.
   window->move(owner->frameGeometry().center() - QPoint(outer.width() / 2, outer.height() / 2));
   window->winId();
   if (window->windowHandle() && owner->windowHandle())
     window->windowHandle()->setTransientParent(owner->windowHandle());
 }
 }  // namespace
+
+void LoadableWindow::Show() {
+  Load();
+  if (!IsLoaded()) return;
+  // A window that belongs to another opens centred over it.
+  if (owner_ && !widget_->isVisible() && !widget_->testAttribute(Qt::WA_Moved))
+    CentreOverOwner(widget_, owner_->Widget());
+  widget_->show();
+  widget_->raise();
+  widget_->activateWindow();
+}
 
 void LoadableWindow::ShowModal() {
   Load();

@@ -12,40 +12,41 @@ class FormWidget : public QWidget {
   explicit FormWidget(QWidget* parent = nullptr);
 
   std::function<void()> onResize;
+  // Runs when the window becomes active, and once when it is first shown; it must do the same
+  // when it runs again.
   std::function<void()> onActivate;
   std::function<void()> onClose;  // the user closed the window: the owner unloads it
   // Runs before the focused control sees the key; return true to swallow it.
   std::function<bool(QKeyEvent*)> onKeyPreview;
 
-  // The decorations the window manager draws around the client area: none until it has framed
-  // the window, and none where no window manager draws a frame.
+  // The frame the old platform drew around the client area for each kind of border. The outer
+  // sizes the program sets and reads include it, whatever frame the window manager really draws
+  // (none, thin, thick, shadows, client-side), so that the designed layout fits the client area
+  // on every desktop.
+  enum class Border { Sizable, ToolWindow };
+  void SetBorder(Border border) { border_ = border; }
   QSize FrameSize() const;
-  // The client area plus the decorations.
   QSize OuterSize() const { return size() + FrameSize(); }
-  // Sets the outer width or height in pixels. The frame is not known before the window manager
-  // has framed the window: the outer size asked for is set again as soon as it is, so that the
-  // first size shown is the one asked for. clientAtMost caps the client width whatever the frame.
-  void SetOuterWidth(int pixels, int clientAtMost = 1 << 20);
+  // Set the outer width or height in pixels; a window of fixed size stays fixed at the new size.
+  void SetOuterWidth(int pixels);
   void SetOuterHeight(int pixels);
+  // What the window manager really draws around the client area: nothing until it has framed
+  // the window. Only for placing windows on the screen.
+  QSize DrawnFrameSize() const;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool event(QEvent* event) override;
 
  private:
-  void NoticeFrameChange();
-  bool FrameChanged();
-  void ApplyOuterSize();
-  // The decorations' size last seen: a window manager adds its frame after the window is first
-  // sized, which changes the outer size without a resize of the client area.
-  QSize frameMargins_;
-  // The outer size asked for (0: none), kept until the user or the window manager sizes the
-  // window otherwise.
-  QSize wantedOuter_;
-  int clientWidthAtMost_ = 1 << 20;
-  QSize askedClient_;
+  void SetClientSize(QSize client);
+  // The activation steps run on the first show too: a window that is never activated (a
+  // compositor without focus, a session that starts it in the background) still gets them.
+  bool activationRan_ = false;
+  Border border_ = Border::Sizable;
 };
 
 // A window of the program: loaded while its widget exists. The object itself lives for the whole
@@ -68,7 +69,7 @@ class LoadableWindow {
   void Hide();
 
   FormWidget* Widget() const { return widget_.data(); }
-  // The window a modal showing of this one opens centred over (when it is shown).
+  // The window this one opens centred over (when it is shown), modal or not.
   void SetOwner(const LoadableWindow* owner) { owner_ = owner; }
 
  protected:

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QTimer>
 #include <QWindow>
+#include <QtEndian>
 #include <cstdlib>
 #include <mpv/render_gl.h>
 #include <utility>
@@ -388,4 +389,10 @@ void MpvVideoOutput::renderSoftware(QSize size) {
       {MPV_RENDER_PARAM_INVALID, nullptr},
   };
   mpv_render_context_render(render_, params);
+  // libmpv leaves the padding byte as it likes (0 mostly), but Qt copies it as the alpha into a
+  // window surface with one: a compositor then shows the desktop through the picture.
+  for (int y = 0; y < size.height(); ++y) {
+    auto* row = reinterpret_cast<quint32*>(pixels + y * stride);
+    for (int x = 0; x < size.width(); ++x) row[x] |= qToLittleEndian(0xff000000u);
+  }
 }

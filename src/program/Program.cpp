@@ -33,6 +33,7 @@ Program::Program(Form1Services services, bool runTimers)
   form4_.SetAdvancedOptions([this] { form5_.ShowModal(); });
   // The password window hides before the options open: they belong to the main window.
   form5_.SetOwner(&form1_);
+  form4_.SetOwner(&form1_);
 }
 
 Program::~Program() {

@@ -36,7 +36,6 @@ const QString kDriveRoot = QStringLiteral("/");
 
 constexpr double kNarrowWidth = 4755;
 constexpr double kWideWidth = 7620;
-constexpr double kRightColumnLeft = 4680;
 constexpr double kDesignedHeight = 5595;
 constexpr double kPreviewWidth = 2535;
 constexpr double kPreviewHeight = 1935;
@@ -81,6 +80,7 @@ void Form2::ForgetMainWindow() {
 
 FormWidget* Form2::Build() {
   auto* window = new FormWidget;
+  window->SetBorder(FormWidget::Border::ToolWindow);
   window->setWindowTitle(QStringLiteral("Change Skin"));
   // A fixed tool-window border without minimise and maximise buttons.
   window->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -260,10 +260,8 @@ void Form2::SetWidth(double twips) {
   FormWidget* w = Widget();
   if (!w) return;
   width_ = twips;
-  // The width is the outer one: the side borders take their part of it. Narrow, the right column
-  // stays out of view however thin a frame the window manager draws.
-  w->SetOuterWidth(PixelsFromTwips(twips),
-                   twips < kWideWidth ? PixelsFromTwips(kRightColumnLeft) : 1 << 20);
+  // The width is the outer one: the tool window's side borders take their part of it.
+  w->SetOuterWidth(PixelsFromTwips(twips));
 }
 
 QString Form2::SelectedFilePath() const {

@@ -6,11 +6,16 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <functional>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/Application.h"
+#include "platform/MessageBox.h"
 #include "support/Form1Fixture.h"
 
 namespace {
@@ -178,4 +183,175 @@ TEST_F(WindowColoursTest, Tip) {
   });
   ExpectFormShows(tip.Widget(), dark, QPoint(3, 3));
   tip.Unload();
+}
+
+// ---- a desktop that asks for its own look ----
+
+namespace {
+// What a dark scheme and a large desktop font give: the application's palette and font, and a
+// palette and font for some kinds of widget, as a platform theme sets them.
+QPalette DarkScheme() {
+  QPalette dark(QColor(49, 54, 59), QColor(35, 38, 41));
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text,
+                                   QPalette::BrightText, QPalette::ToolTipText})
+    dark.setColor(role, QColor(239, 240, 241));
+  dark.setColor(QPalette::Base, QColor(27, 30, 32));
+  dark.setColor(QPalette::ToolTipBase, QColor(49, 54, 59));
+  dark.setColor(QPalette::Highlight, QColor(61, 174, 233));
+  return dark;
+}
+
+QFont LargeDesktopFont() {
+  QFont font(QStringLiteral("DejaVu Serif"));
+  font.setPointSizeF(14);
+  font.setWeight(QFont::DemiBold);
+  font.setLetterSpacing(QFont::PercentageSpacing, 120);
+  return font;
+}
+
+constexpr const char* kThemedKinds[] = {
+    "QAbstractButton", "QCheckBox", "QRadioButton", "QAbstractItemView", "QLabel",
+    "QGroupBox",       "QLineEdit", "QPushButton",  "QComboBox",         "QMessageBox"};
+
+void AskForTheDesktopsLook() {
+  QApplication::setPalette(DarkScheme());
+  QApplication::setFont(LargeDesktopFont());
+  for (const char* kind : kThemedKinds) {
+    QApplication::setPalette(DarkScheme(), kind);
+    QApplication::setFont(LargeDesktopFont(), kind);
+  }
+}
+
+void AskForTheDesignsLook() {
+  for (const char* kind : kThemedKinds) {
+    QApplication::setPalette(DesignPalette(), kind);
+    QApplication::setFont(DesignFont(), kind);
+  }
+  QApplication::setPalette(DesignPalette());
+  QApplication::setFont(DesignFont());
+}
+
+// Every widget of a window as it shows: its kind, its font and the colours it draws with.
+std::vector<std::string> Look(const QWidget* window) {
+  constexpr QPalette::ColorRole kRoles[] = {
+      QPalette::Window,      QPalette::WindowText,  QPalette::Button,    QPalette::ButtonText,
+      QPalette::Base,        QPalette::Text,        QPalette::Highlight, QPalette::HighlightedText,
+      QPalette::ToolTipBase, QPalette::ToolTipText, QPalette::Light,     QPalette::Dark};
+  std::vector<std::string> look;
+  QList<const QWidget*> widgets{window};
+  for (const QWidget* w : window->findChildren<QWidget*>()) widgets.append(w);
+  for (const QWidget* w : widgets) {
+    const QFont f = w->font();
+    std::string line = std::string(w->metaObject()->className()) + " '" +
+                       w->objectName().toStdString() + "' " + f.family().toStdString() + " " +
+                       std::to_string(f.pointSizeF()) + "pt w" + std::to_string(f.weight()) +
+                       (f.italic() ? " italic" : "") + " spacing " +
+                       std::to_string(f.letterSpacing());
+    for (QPalette::ColorRole role : kRoles)
+      line += " " + w->palette().color(role).name().toStdString();
+    look.push_back(line);
+  }
+  return look;
+}
+
+void ExpectSameLook(const std::vector<std::string>& shown, const std::vector<std::string>& design) {
+  ASSERT_EQ(shown.size(), design.size());
+  for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i], design[i]) << "widget " << i;
+}
+
+struct LookCase {
+  const char* name;
+  // Makes the window in the fixture's program, shows it if it shows, and returns its widget.
+  std::function<QWidget*(Program&)> open;
+};
+
+class DesktopLookTest : public Form1Test {
+ protected:
+  void TearDown() override {
+    AskForTheDesignsLook();
+    Form1Test::TearDown();
+  }
+  // The window as it looks under the design's palette and font.
+  std::vector<std::string> DesignLook(const LookCase& c) {
+    MakeProgram({});
+    LoadForm();
+    QWidget* w = c.open(*program);
+    return w ? Look(w) : std::vector<std::string>{};
+  }
+};
+
+QWidget* ShownWidget(LoadableWindow& window) {
+  window.Show();
+  ProcessEventsFor(0);
+  return window.Widget();
+}
+
+QWidget* LoadedWidget(LoadableWindow& window) {
+  window.Load();
+  return window.Widget();
+}
+
+const LookCase kLookCases[] = {
+    {"main window", [](Program& p) { return ShownWidget(p.MainWindow()); }},
+    {"main window, other theme",
+     [](Program& p) {
+       Module.settings.ThemeMode = 0;
+       return ShownWidget(p.MainWindow());
+     }},
+    {"Change Skin", [](Program& p) { return ShownWidget(p.ChangeSkinWindow()); }},
+    {"Advanced Options", [](Program& p) { return LoadedWidget(p.AdvancedOptionsWindow()); }},
+    {"Password", [](Program& p) { return ShownWidget(p.PasswordWindow()); }},
+    {"Tip of the Day", [](Program& p) { return LoadedWidget(p.TipWindow()); }},
+    {"splash", [](Program& p) { return LoadedWidget(p.Splash()); }},
+};
+}  // namespace
+
+// A platform theme sets its palette and font before the windows are made; every window still
+// shows the design's colours and fonts, control by control.
+TEST_F(DesktopLookTest, ADarkSchemeAndALargeFontSetBeforeTheWindowsChangeNothing) {
+  for (const LookCase& c : kLookCases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::string> design = DesignLook(c);
+    ASSERT_FALSE(design.empty());
+    MakeProgram({});
+    AskForTheDesktopsLook();
+    LoadForm();
+    QWidget* w = c.open(*program);
+    ASSERT_NE(w, nullptr);
+    ExpectSameLook(Look(w), design);
+    AskForTheDesignsLook();
+  }
+}
+
+// A scheme switched while the windows show (KDE and qt6ct do so at once) changes nothing either.
+TEST_F(DesktopLookTest, ADarkSchemeSetWhileTheWindowsShowChangesNothing) {
+  for (const LookCase& c : kLookCases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::string> design = DesignLook(c);
+    ASSERT_FALSE(design.empty());
+    MakeProgram({});
+    LoadForm();
+    QWidget* w = c.open(*program);
+    ASSERT_NE(w, nullptr);
+    AskForTheDesktopsLook();
+    ProcessEventsFor(0);
+    ExpectSameLook(Look(w), design);
+    AskForTheDesignsLook();
+  }
+}
+
+// Captions stay dark on the designed light colours: the plain controls draw with the standard
+// light palette's text colour in the 8 pt default font, and so does a message box.
+TEST_F(DesktopLookTest, PlainControlsDrawDarkTextInTheDefaultFont) {
+  AskForTheDesktopsLook();
+  LoadForm();
+  ShowForm();
+  const std::unique_ptr<QMessageBox> box = MakeMessageBox(kProgramTitle, QStringLiteral("x"));
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{form->Command8, form->Command13, form->Drive1, box.get()}) {
+    SCOPED_TRACE(control->metaObject()->className());
+    EXPECT_LT(control->palette().color(control->foregroundRole()).lightness(), 64);
+    EXPECT_EQ(control->font().pointSizeF(), 8);
+    EXPECT_EQ(control->font().family(), QStringLiteral("Liberation Sans"));
+  }
 }

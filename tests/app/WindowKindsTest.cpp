@@ -52,42 +52,57 @@ TEST_F(WindowKindsTest, EachWindowAsksForTheButtonsItsRowGives) {
   EXPECT_EQ(program->Splash().Widget()->windowType(), Qt::SplashScreen);
 }
 
-TEST_F(WindowKindsTest, TheNarrowChangeSkinWindowKeepsItsRightColumnOutOfView) {
+// The widths are outer ones: the tool window's 6 px of side borders come off them, whatever
+// frame the platform draws, so the narrow window shows none of its right column (from 312 px).
+TEST_F(WindowKindsTest, ChangeSkinIsNarrowThenWideByItsOuterWidth) {
   Form2& skin = program->ChangeSkinWindow();
-  skin.Load();
-  EXPECT_LE(skin.Widget()->width(), PixelsFromTwips(4680));
+  skin.Show();
+  ProcessEventsFor(0);
+  ASSERT_TRUE(skin.IsLoaded());
+  FormWidget* w = skin.Widget();
+  EXPECT_EQ(w->width(), 311);
+  EXPECT_EQ(w->OuterSize().width(), PixelsFromTwips(4755));
+  EXPECT_EQ(w->OuterSize().height(), w->height() + 22);
   skin.Command2_Click();  // "A&dvanced" widens it
-  EXPECT_EQ(skin.Widget()->OuterSize().width(), PixelsFromTwips(7620));
+  ProcessEventsFor(0);
+  EXPECT_EQ(w->width(), 502);
+  EXPECT_EQ(w->OuterSize().width(), PixelsFromTwips(7620));
+  // Still of fixed size: the user cannot drag the column into view or away.
+  EXPECT_EQ(w->minimumWidth(), w->maximumWidth());
 }
 
-// A window "placed where the windowing system puts new windows" gets no place from the program;
-// a modal one opens centred over the window it belongs to.
-TEST_F(WindowKindsTest, ThePasswordWindowIsPlacedByTheWindowManagerAndTheOptionsOverTheirOwner) {
+// The Password window (modeless) and the Advanced Options (modal) open centred over the main
+// window, even with another window of the program shown elsewhere and active.
+TEST_F(WindowKindsTest, PasswordAndOptionsOpenCentredOverTheMainWindow) {
+  if (QGuiApplication::platformName() == QLatin1String("wayland"))
+    GTEST_SKIP() << "a Wayland compositor places the windows of its clients itself";
   ShowForm();
-  Form4& password = program->PasswordWindow();
-  password.Show();
-  ProcessEventsFor(0);
-  ASSERT_TRUE(password.IsLoaded());
-  EXPECT_FALSE(password.Widget()->testAttribute(Qt::WA_Moved));
-  password.Unload();
-
-  // Another window of the program shown elsewhere, and active, must not take the options over.
   Form2& skin = program->ChangeSkinWindow();
   skin.Show();
   skin.Widget()->move(form->Widget()->frameGeometry().bottomRight() + QPoint(50, 50));
   skin.Widget()->activateWindow();
   ProcessEventsFor(0);
+  const QPoint owner = form->Widget()->frameGeometry().center();
+
+  Form4& password = program->PasswordWindow();
+  password.Show();
+  ProcessEventsFor(0);
+  ASSERT_TRUE(password.IsLoaded());
+  QPoint centre = password.Widget()->frameGeometry().center();
+  EXPECT_LE((centre - owner).manhattanLength(), 4) << "Password " << centre.x() << "," << centre.y()
+                                                   << " over " << owner.x() << "," << owner.y();
+  password.Unload();
+  ProcessEventsFor(0);
 
   Form5& options = program->AdvancedOptionsWindow();
-  QPoint centre;
   QTimer::singleShot(0, [&] {
     centre = options.Widget()->frameGeometry().center();
     options.Command1->click();
   });
   options.ShowModal();
-  const QPoint owner = form->Widget()->frameGeometry().center();
   EXPECT_LE((centre - owner).manhattanLength(), 4)
-      << centre.x() << "," << centre.y() << " over " << owner.x() << "," << owner.y();
+      << "Advanced Options " << centre.x() << "," << centre.y() << " over " << owner.x() << ","
+      << owner.y();
 }
 
 TEST(MessageBoxLook, TheWholeTitleFitsHoweverShortTheText) {

@@ -40,15 +40,20 @@ class LayoutTest : public Form1Test {
   std::vector<std::pair<std::string, QWidget*>> Controls() const { return ControlsByName(*form); }
   Names AllNames() const { return ControlNames(*form, /*visibleOnly=*/false); }
   Names VisibleNames() const { return ControlNames(*form, /*visibleOnly=*/true); }
+  QWidget* ControlNamed(const std::string& name) const {
+    for (const auto& [n, w] : Controls())
+      if (n == name) return w;
+    ADD_FAILURE() << "no control " << name;
+    static QWidget none;
+    return &none;
+  }
   static Names Without(Names names, const Names& removed) {
     for (const auto& n : removed) names.erase(n);
     return names;
   }
 
-  // The frame the platform draws around the client area, in pixels.
-  QSize FrameExtra() const {
-    return form->Widget()->frameGeometry().size() - form->Widget()->size();
-  }
+  // The frame the outer size counts around the client area, in pixels.
+  QSize FrameExtra() const { return form->Widget()->FrameSize(); }
   // Resizes the window as a user dragging its border would, to an outer size in twips.
   void DragTo(double outerWidth, double outerHeight) {
     const QSize extra = FrameExtra();
@@ -244,8 +249,10 @@ TEST_F(LayoutTest, OpeningGrowsTheWindowToItsMinimumSize) {
   ShowForm();
   EXPECT_EQ(form->OuterWidth(), 8900);
   EXPECT_EQ(form->OuterHeight(), 7070);
-  // The pixels really changed: 8900 and 7070 twips round to 593 and 471 pixels.
-  EXPECT_EQ(form->Widget()->frameGeometry().size(), QSize(593, 471));
+  // The pixels really changed: 8900 and 7070 twips round to 593 and 471 pixels, of which the
+  // sizable border takes 8 x 27 whatever frame the platform draws.
+  EXPECT_EQ(form->Widget()->OuterSize(), QSize(593, 471));
+  EXPECT_EQ(form->Widget()->size(), QSize(585, 444));
   ASSERT_TRUE(Module.BackgroundWidth.has_value());
   ASSERT_TRUE(Module.BackgroundHeight.has_value());
   EXPECT_EQ(*Module.BackgroundWidth, 8900.0f);
@@ -264,7 +271,8 @@ TEST_F(LayoutTest, OuterSizeSetInTwipsReadsBackExactly) {
   form->SetOuterWidth(9001);
   ProcessEventsFor(10);
   EXPECT_EQ(form->OuterWidth(), 9001);
-  EXPECT_EQ(form->Widget()->frameGeometry().width(), 600);
+  EXPECT_EQ(form->Widget()->OuterSize().width(), 600);
+  EXPECT_EQ(form->Widget()->width(), 592);
   // Once the pixels change otherwise, the pixels count.
   form->Widget()->resize(form->Widget()->width() + 10, form->Widget()->height());
   ProcessEventsFor(10);
@@ -287,7 +295,7 @@ TEST_P(DragTest, MinimumSizeAndCapturedBackground) {
   DragTo(c.toWidth, c.toHeight);
   EXPECT_EQ(form->OuterWidth(), c.width);
   EXPECT_EQ(form->OuterHeight(), c.height);
-  EXPECT_EQ(form->Widget()->frameGeometry().size(),
+  EXPECT_EQ(form->Widget()->OuterSize(),
             QSize(PixelsFromTwips(c.width), PixelsFromTwips(c.height)));
   EXPECT_EQ(Module.BackgroundWidth, static_cast<float>(c.width));
   EXPECT_EQ(Module.BackgroundHeight, static_cast<float>(c.height - 425));
@@ -394,6 +402,40 @@ TEST_F(LayoutTest, ThemeWithSeparateButtons) {
   EXPECT_EQ(BackColor(form->Drive1), RGB(150, 150, 250));
   EXPECT_EQ(BackColor(form->File1), RGB(200, 205, 250));
   EXPECT_EQ(BackColor(form->Dir1), RGB(200, 205, 250));
+}
+
+// A window that is never activated (a compositor that gives it no focus) shows its theme's layout
+// from its first show; the activation that may follow changes nothing of it.
+TEST_F(LayoutTest, TheThemeLayoutIsSetOnTheFirstShowAndAgainUnchanged) {
+  struct Case {
+    const char* name;
+    int themeMode;
+    std::vector<const char*> shown, hidden;
+  };
+  const Case cases[] = {
+      {"separate buttons", 0, {"Command3", "Command4", "Command5", "Command8"}, {"Check4"}},
+      {"picture viewer switch", 1, {"Check4", "Command1", "Drive1"}, {"Command3", "Command8"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeProgram({});
+    LoadForm();
+    Module.settings.ThemeMode = c.themeMode;
+    for (const char* n : c.shown) SetVisible(ControlNamed(n), false);
+    for (const char* n : c.hidden) SetVisible(ControlNamed(n), true);
+    // No event is processed between: only the show itself can have run the steps.
+    form->Widget()->show();
+    for (const char* n : c.shown) EXPECT_TRUE(Visible(ControlNamed(n))) << n;
+    for (const char* n : c.hidden) EXPECT_FALSE(Visible(ControlNamed(n))) << n;
+    const Names firstShow = VisibleNames();
+    const QPoint changeSkin = form->Command2->pos();
+    const long drive = BackColor(form->Drive1);
+    ProcessEventsFor(20);
+    form->Form_Activate();
+    EXPECT_EQ(VisibleNames(), firstShow);
+    EXPECT_EQ(form->Command2->pos(), changeSkin);
+    EXPECT_EQ(BackColor(form->Drive1), drive);
+  }
 }
 
 TEST_F(LayoutTest, ThemeWithThePictureViewerOn) {

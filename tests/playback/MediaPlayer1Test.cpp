@@ -267,6 +267,17 @@ void ExpectVideoInsideTheWidget(MpvVideoOutput::Path expectedPath, bool showFirs
       6000))
       << std::hex << at(0.5, 0.4) << " " << at(0.5, 0.6);
   EXPECT_EQ(QColor(at(0.02, 0.02)), QColor(Qt::black));  // the bars around the picture
+  if (expectedPath == MpvVideoOutput::Path::Software) {
+    // Painted into a surface with an alpha channel (a Wayland window's), the picture and its bars
+    // are opaque: nothing of what lies behind the window shows through.
+    QImage painted(area->size(), QImage::Format_ARGB32_Premultiplied);
+    painted.fill(Qt::transparent);
+    area->render(&painted);
+    int seeThrough = 0;
+    for (int y = 0; y < painted.height(); ++y)
+      for (int x = 0; x < painted.width(); ++x) seeThrough += qAlpha(painted.pixel(x, y)) != 255;
+    EXPECT_EQ(seeThrough, 0) << "of " << painted.width() * painted.height() << " pixels";
+  }
   if (expectedPath == MpvVideoOutput::Path::OpenGL)
     EXPECT_TRUE(engine.videoOutput()->frame().isNull());  // nothing is read back
   else

@@ -121,7 +121,16 @@ class ProgramProcessTest : public testing::Test {
 
   virtual QProcessEnvironment Environment() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // Offscreen, or where scripts/test-wayland runs them a native client of its compositor.
+    const QString platform = qEnvironmentVariable("QUARVELINE_TEST_PLATFORM", "offscreen");
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    if (platform == QLatin1String("wayland")) {
+      // The runtime folder below is the program's own: it finds the compositor by its full path.
+      QString display = qEnvironmentVariable("WAYLAND_DISPLAY", QStringLiteral("wayland-0"));
+      if (!display.startsWith(QLatin1Char('/')))
+        display = QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).filePath(display);
+      env.insert(QStringLiteral("WAYLAND_DISPLAY"), display);
+    }
     env.insert(QStringLiteral("QUARVELINE_HOME"), TestHome());
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     // libmpv's SDL audio output leaves a few bytes behind: no leak of ours.
