@@ -24,8 +24,13 @@ std::optional<QString> FileUrlPath(const QString& url) {
   const QString host = url.mid(prefix.size(), slash - prefix.size());
   if (!host.isEmpty() && host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0)
     return std::nullopt;  // another host would need a protocol of its own
-  const QByteArray encoded = FileNameBytes(url.mid(slash));
-  if (encoded.contains('?') || encoded.contains('#')) return std::nullopt;
+  if (url.indexOf(QLatin1Char('?'), slash) >= 0 || url.indexOf(QLatin1Char('#'), slash) >= 0)
+    return std::nullopt;
+  return PercentDecoded(url.mid(slash));
+}
+
+std::optional<QString> PercentDecoded(const QString& text) {
+  const QByteArray encoded = FileNameBytes(text);
   QByteArray path;
   path.reserve(encoded.size());
   for (qsizetype i = 0; i < encoded.size(); ++i) {

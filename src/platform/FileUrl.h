@@ -8,6 +8,10 @@
 // of that form or decodes to a NUL.
 std::optional<QString> FileUrlPath(const QString& url);
 
+// The text with each "%XX" decoded as a byte (a "%" without two hex digits stays itself), the
+// bytes read as file names are (FileNameText); nullopt when that gives a NUL.
+std::optional<QString> PercentDecoded(const QString& text);
+
 // "file://" and the absolute path's bytes (FileNameBytes) with every byte but letters,
 // digits, "/" and "-._~" percent-encoded, so that FileUrlPath gives the path back and the URL holds
 // no control character.

@@ -167,22 +167,34 @@ void MpvEngine::setProperty(const char* name, mpv_format format, void* value) {
   if (mpv_) mpv_set_property_async(mpv_, Tag(Request::Other, 0), name, format, value);
 }
 
-EngineLoad MpvEngine::LoadFor(const QString& target) const {
+EngineLoad MpvEngine::LoadFor(const QString& target, std::vector<MetafileEntry>* entries) const {
   const QString drive =
       TargetScheme(target) == QLatin1String("wmpcd") ? FirstOpticalDrive() : QString();
   EngineLoad load = EngineLoadFor(target, CurrentFolder(), drive);
-  // libmpv reads no ASX: the program picks the entry, through the same gate.
-  if (load.kind == EngineLoad::Kind::LocalFile && IsMetafileName(load.url))
-    load = MetafileLoadFor(load.url);
-  if (load.kind == EngineLoad::Kind::LocalFile) {
-    for (const OwnProtocol& own : ownProtocols_)
-      if (own.claims && own.claims(load.url)) {
-        load.url = own.scheme + QStringLiteral("://") + load.url;
-        break;
-      }
+  if (load.kind == EngineLoad::Kind::LocalFile && IsMetafileName(load.url)) {
+    // libmpv reads no ASX: the program picks the entries, each ref through the same gate.
+    std::vector<MetafileEntry> found = MetafileEntriesFor(load.url);
+    for (MetafileEntry& entry : found)
+      for (EngineLoad& alternative : entry.alternatives) alternative = ThroughOwnProtocol(alternative);
+    load = found.empty() ? EngineLoad{EngineLoad::Kind::Refused, {}, {},
+                                      QStringLiteral("the metafile has no entry that can play")}
+                         : found.front().alternatives.front();
+    if (entries) *entries = std::move(found);
+  } else {
+    load = ThroughOwnProtocol(load);
   }
   if (!mpv_ && load.kind != EngineLoad::Kind::Refused)
     load = {EngineLoad::Kind::Refused, {}, {}, QStringLiteral("the media engine did not start")};
+  return load;
+}
+
+EngineLoad MpvEngine::ThroughOwnProtocol(EngineLoad load) const {
+  if (load.kind != EngineLoad::Kind::LocalFile) return load;
+  for (const OwnProtocol& own : ownProtocols_)
+    if (own.claims && own.claims(load.url)) {
+      load.url = own.scheme + QStringLiteral("://") + load.url;
+      break;
+    }
   return load;
 }
 
@@ -206,7 +218,7 @@ void MpvEngine::requestLoad(const EngineLoad& load) {
 }
 
 void MpvEngine::preOpen(const QString& target) {
-  if (!mpv_ || hidden_ || itemActive_) return;
+  if (!mpv_ || hidden_ || itemActive_ || IsMetafileName(target)) return;
   // Only local files: a stream or a disc may take long to open and then play what it is by then.
   const EngineLoad load = LoadFor(target);
   if (load.kind != EngineLoad::Kind::LocalFile) return;
@@ -238,10 +250,11 @@ void MpvEngine::forgetHidden() {
 }
 
 void MpvEngine::setURL(const QString& target) {
-  const EngineLoad load = LoadFor(target);
+  std::vector<MetafileEntry> entries;
+  const EngineLoad load = LoadFor(target, &entries);
   if (hidden_) {
     // Still held for the video path, or sent: either way it is the item from here on.
-    if (itemActive_ && load == hiddenLoad_) {
+    if (itemActive_ && entries.empty() && load == hiddenLoad_) {
       playPreOpened(target);
       return;
     }
@@ -254,6 +267,8 @@ void MpvEngine::setURL(const QString& target) {
   seekOnLoad_.reset();
   timePos_ = 0;
   duration_ = 0;
+  sequence_.reset();
+  if (!entries.empty()) sequence_ = Sequence{std::move(entries)};
   beginItem(load);
   updatePositionPolling();
   setState(Transitioning);
@@ -346,6 +361,7 @@ void MpvEngine::setEnabled(bool enabled) {
 }
 
 void MpvEngine::stop() {
+  sequence_.reset();
   if (hidden_) forgetHidden();
   dropHeldLoad();
   command({"stop"}, Tag(Request::Other, 0));
@@ -511,6 +527,9 @@ void MpvEngine::handleEvent(const mpv_event& event) {
         adoptNextStart_ = true;
         break;
       }
+      if (sequence_ &&
+          playOnInSequence(itemLoaded_, end->reason == MPV_END_FILE_REASON_ERROR ? end->error : 0))
+        break;
       if (end->reason == MPV_END_FILE_REASON_ERROR && !hidden_)
         qCWarning(lcEngine).noquote()
             << "Not played:" << shownTarget() << "- libmpv:" << mpv_error_string(end->error);
@@ -542,6 +561,7 @@ void MpvEngine::handleReply(quint64 userData, int error, const mpv_node& result)
     pendingLoads_ = std::max(0, pendingLoads_ - 1);
     if (serial != loadSerial_ || !itemActive_) return;
     if (error < 0) {
+      if (sequence_ && playOnInSequence(false, error)) return;
       if (!hidden_)
         qCWarning(lcEngine).noquote()
             << "Not played:" << shownTarget() << "- libmpv:" << mpv_error_string(error);
@@ -608,7 +628,41 @@ void MpvEngine::itemLoaded() {
   emit transportChanged();
 }
 
+bool MpvEngine::playOnInSequence(bool opened, int error) {
+  Sequence& sequence = *sequence_;
+  const auto& alternatives = sequence.entries[sequence.entry].alternatives;
+  if (!opened && error < 0) {
+    qCWarning(lcMetafile).noquote()
+        << QStringLiteral("%1: entry %2 of %3: \"%4\" could not be opened: %5")
+               .arg(shownTarget())
+               .arg(sequence.entry + 1)
+               .arg(sequence.entries.size())
+               .arg(PrintableFileName(alternatives[sequence.alternative].url),
+                    QString::fromUtf8(mpv_error_string(error)));
+    ++sequence.alternative;
+  } else {
+    sequence.alternative = alternatives.size();  // it played: its other refs are not wanted
+  }
+  if (sequence.alternative >= alternatives.size()) {
+    if (++sequence.entry >= sequence.entries.size()) return false;
+    sequence.alternative = 0;
+  }
+  const EngineLoad& next = sequence.entries[sequence.entry].alternatives[sequence.alternative];
+  // The same item from the program's side: its state stays, position and duration are the
+  // entry's own.
+  holdPosition_ = false;
+  seekOnLoad_.reset();
+  timePos_ = 0;
+  duration_ = 0;
+  beginItem(next);
+  if (video_) video_->setItemActive(false);
+  requestLoad(next);
+  emit transportChanged();
+  return true;
+}
+
 void MpvEngine::itemEnded() {
+  sequence_.reset();
   itemActive_ = false;
   itemLoaded_ = false;
   holdPosition_ = false;

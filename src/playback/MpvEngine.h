@@ -14,6 +14,7 @@
 #include "playback/EngineTarget.h"
 #include "playback/MediaEngine.h"
 #include "playback/MediaTransport.h"
+#include "playback/MetafileTarget.h"
 
 class MpvVideoOutput;
 
@@ -91,8 +92,13 @@ class MpvEngine : public QObject, public MediaEngine, public MediaTransport {
  private:
   enum class Request : quint64 { Load = 1, Seek = 2, Other = 3, Position = 4 };
 
-  // What libmpv is to open for a target, or a refused load.
-  EngineLoad LoadFor(const QString& target) const;
+  // What libmpv is to open for a target, or a refused load. A metafile's is its first entry's
+  // first ref; `entries` then gets them all.
+  EngineLoad LoadFor(const QString& target, std::vector<MetafileEntry>* entries = nullptr) const;
+  EngineLoad ThroughOwnProtocol(EngineLoad load) const;
+  // A metafile's entry ended, or one of its refs did not open: the next ref or entry plays as
+  // part of the same item. False when none is left.
+  bool playOnInSequence(bool opened, int error);
   // The load becomes the item: events of the one before are ignored from here on.
   void beginItem(const EngineLoad& load);
   // Sends the item's load, or holds it until the video output has chosen its path.
@@ -165,6 +171,14 @@ class MpvEngine : public QObject, public MediaEngine, public MediaTransport {
   // the engine reports as if nothing were open. itemActive_ false then means it failed.
   bool hidden_ = false;
   EngineLoad hiddenLoad_;
+
+  // The metafile playing: its entries and which of them and of their refs plays.
+  struct Sequence {
+    std::vector<MetafileEntry> entries;
+    size_t entry = 0;
+    size_t alternative = 0;
+  };
+  std::optional<Sequence> sequence_;
 
   // A position set by the program reads back until libmpv has sought there.
   quint64 seekSerial_ = 0;
