@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QLoggingCategory>
 #include <fcntl.h>
 #include <map>
 #include <unistd.h>
 
 #include "platform/FileNames.h"
 #include "playback/MetafileTarget.h"
+#include "support/LogRecorder.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -47,26 +47,6 @@ QByteArray Utf16LittleEndian(const QString& text) {
   }
   return bytes;
 }
-
-// Every message of the metafile category while it lives.
-class MetafileLog {
- public:
-  MetafileLog() {
-    Messages().clear();
-    previous_ = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context,
-                                          const QString& text) {
-      if (qstrcmp(context.category, "quarveline.metafile") == 0) Messages().append(text);
-    });
-  }
-  ~MetafileLog() { qInstallMessageHandler(previous_); }
-  static QStringList& Messages() {
-    static QStringList messages;
-    return messages;
-  }
-
- private:
-  QtMessageHandler previous_ = nullptr;
-};
 
 class MetafileTargetTest : public testing::Test {
  protected:
@@ -222,17 +202,12 @@ TEST_F(MetafileTargetTest, WhatIsRefusedOrUnplayableIsLoggedWithItsReason) {
   };
   for (const auto& c : cases) {
     WriteRaw(Home(QStringLiteral("list.wmx")), c.list);
-    MetafileLog log;
+    LogRecorder log("quarveline.metafile");
     MetafileEntriesFor(Home(QStringLiteral("list.wmx")));
-    const QStringList& messages = MetafileLog::Messages();
-    qsizetype at = 0;
-    for (const QString& part : c.logged) {
-      while (at < messages.size() && !messages[at].contains(part)) ++at;
-      EXPECT_LT(at, messages.size()) << c.name << ": no message with \"" << part.toStdString()
-                                     << "\" in order among\n"
-                                     << messages.join(QLatin1Char('\n')).toStdString();
-    }
-    for (const QString& message : messages)
+    EXPECT_TRUE(log.saidInOrder(c.logged))
+        << c.name << ": not said in this order:\n"
+        << log.messages().join(QLatin1Char('\n')).toStdString();
+    for (const QString& message : log.messages())
       EXPECT_TRUE(message.startsWith(Home(QString()))) << c.name << ": " << message.toStdString();
   }
 }

@@ -22,6 +22,7 @@
 #include "playback/MpvEngine.h"
 #include "playback/MpvVideoOutput.h"
 #include "playback/VideoFrameSource.h"
+#include "support/LogRecorder.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -304,6 +305,91 @@ TEST_F(MpvEngineTest, FilesThatCannotBeOpenedEndStopped) {
         << target.toStdString();
   }
   EXPECT_EQ(engine.loadRequests(), 2);  // these were handed over, and failed there
+}
+
+namespace {
+// The paths libmpv reports while the engine plays, each once in the order they come.
+class PathRecorder {
+ public:
+  explicit PathRecorder(MpvEngine& engine) {
+    QObject::connect(&engine, &MpvEngine::transportChanged, &context_, [this, &engine] {
+      const QString path = engine.mpvPath();
+      if (!path.isEmpty() && (paths.isEmpty() || paths.last() != path)) paths.append(path);
+    });
+  }
+  QStringList paths;
+
+ private:
+  QObject context_;
+};
+}  // namespace
+
+// The entries of a metafile play one after another as one item: one Playing, one Stopped after
+// the last; a ref that opens nothing hands over to the next ref of its entry.
+TEST_F(MpvEngineTest, AMetafilePlaysItsEntriesInOrderAsOneItem) {
+  const QString a = Wav(QStringLiteral("a.wav"), 0.6);
+  const QString b = Wav(QStringLiteral("b.wav"), 0.6);
+  const QString c = Wav(QStringLiteral("c.wav"), 0.8);
+  const QString broken = Media(QStringLiteral("broken.wav"));
+  WriteFileBytes(broken, QByteArray(4096, '\x5A'));  // passes the gate, opens nothing
+  const QString unreachable = QStringLiteral("http://127.0.0.1:1/c.wav");
+  const QString list = Media(QStringLiteral("three.wmx"));
+  WriteFileBytes(list, "<ASX version=\"3.0\"><Entry><Ref href=\"a.wav\"/></Entry>"
+                       "<Entry><Ref href=\"broken.wav\"/><Ref href=\"b.wav\"/></Entry>"
+                       "<Entry><Ref href=\"" + unreachable.toUtf8() + "\"/><Ref href=\"c.wav\"/></Entry></ASX>");
+  LogRecorder log("quarveline.metafile");
+  PathRecorder played(engine);
+  engine.setURL(list);
+  EXPECT_EQ(engine.playState(), MediaEngine::Transitioning);
+  ASSERT_TRUE(WaitForState(MediaEngine::Playing));
+  ASSERT_TRUE(WaitUntil([&] { return engine.mpvPath() == c; }, kTimeoutMs)) << played.paths.join(' ').toStdString();
+  ASSERT_TRUE(WaitUntil([&] { return std::abs(engine.duration() - 0.8) < 0.05; }, kTimeoutMs));
+  EXPECT_EQ(engine.playState(), MediaEngine::Playing);
+  ASSERT_TRUE(WaitForState(MediaEngine::Stopped));
+  ProcessEventsFor(300);
+  // A ref that fails may be gone before libmpv reports its path; the log tells of those.
+  QStringList heard = played.paths;
+  heard.removeIf([&](const QString& path) { return path == broken || path == unreachable; });
+  EXPECT_EQ(heard.join(QLatin1Char(' ')).toStdString(),
+            QStringList({a, b, c}).join(QLatin1Char(' ')).toStdString());
+  EXPECT_EQ(states, (std::vector<int>{MediaEngine::Transitioning, MediaEngine::Playing,
+                                      MediaEngine::Stopped}));
+  EXPECT_EQ(engine.URL(), list);
+  EXPECT_EQ(engine.loadRequests(), 5);
+  EXPECT_TRUE(log.saidInOrder({QStringLiteral("entry 2 of 3: \"") + broken + QStringLiteral("\" could not be opened"),
+                               QStringLiteral("entry 3 of 3: \"") + unreachable + QStringLiteral("\" could not be opened")}))
+      << log.messages().join(QLatin1Char('\n')).toStdString();
+}
+
+// Stop, or another item, ends the metafile: none of its later entries plays.
+TEST_F(MpvEngineTest, StopOrANewItemEndsAMetafileBeforeItsLaterEntries) {
+  const QString a = Wav(QStringLiteral("a.wav"), 1.0);
+  Wav(QStringLiteral("b.wav"), 0.5);
+  const QString other = Wav(QStringLiteral("other.wav"), 0.4);
+  const QString list = Media(QStringLiteral("two.asx"));
+  WriteFileBytes(list, "<asx><entry><ref href=\"a.wav\"/></entry><entry><ref href=\"b.wav\"/></entry></asx>");
+  for (const bool replace : {false, true}) {
+    SCOPED_TRACE(replace ? "another item" : "stop");
+    PathRecorder played(engine);
+    engine.setURL(list);
+    ASSERT_TRUE(WaitForState(MediaEngine::Playing));
+    ASSERT_TRUE(WaitUntil([&] { return engine.currentPosition() > 0.2; }, kTimeoutMs));
+    const size_t before = states.size();
+    if (replace) {
+      engine.setURL(other);
+      ASSERT_TRUE(WaitForState(MediaEngine::Playing));
+    } else {
+      engine.stop();
+    }
+    ASSERT_TRUE(WaitForState(MediaEngine::Stopped));
+    ProcessEventsFor(1200);  // longer than the rest of a.wav: b.wav would have started
+    EXPECT_EQ(played.paths.join(QLatin1Char(' ')).toStdString(),
+              (replace ? QStringList{a, other} : QStringList{a}).join(QLatin1Char(' ')).toStdString());
+    EXPECT_EQ(StatesSince(before), replace ? (std::vector<int>{MediaEngine::Transitioning,
+                                                               MediaEngine::Playing,
+                                                               MediaEngine::Stopped})
+                                           : std::vector<int>{MediaEngine::Stopped});
+  }
 }
 
 TEST_F(MpvEngineTest, ACdTrackWithoutADiscEndsStopped) {

@@ -282,6 +282,27 @@ TEST_F(ProgramProcessTest, ThreeNamedFilesPlayInTheOrderNamed) {
   Terminate(p);
 }
 
+TEST_F(ProgramProcessTest, AThreeEntryMetafilePlaysItsEntriesInOrder) {
+  WriteFileBytes(SettingsPath(), {});
+  const QStringList files = {music.filePath("one.wav"), music.filePath("two.wav"),
+                             music.filePath("three.wav")};
+  for (const QString& f : files) WriteWav(f, 1.0);
+  const QString list = music.filePath("mix.wmx");
+  WriteFileBytes(list, "<ASX version=\"3.0\"><Entry><Ref href=\"one.wav\"/></Entry>"
+                       "<Entry><Ref href=\"two.wav\"/></Entry><Entry><Ref href=\"three.wav\"/></Entry></ASX>");
+  QProcess& p = Start({list});
+  QStringList seen;  // the files in the order the engine first opened them
+  PollUntil(
+      [&] {
+        for (const QString& f : OpenFiles(p.processId()))
+          if (files.contains(f) && !seen.contains(f)) seen.append(f);
+        return seen.size() == files.size() || p.state() == QProcess::NotRunning;
+      },
+      kStartMs + 4000);
+  EXPECT_EQ(seen, files) << Logs();
+  Terminate(p);
+}
+
 TEST_F(ProgramProcessTest, ASecondStartHandsItsFileToTheFirstAndExits) {
   WriteFileBytes(SettingsPath(), {});
   const QString wav = music.filePath("handed.wav");
