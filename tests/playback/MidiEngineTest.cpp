@@ -5,6 +5,7 @@
 #include <QSettings>
 #include <vector>
 
+#include "playback/MidiRender.h"
 #include "playback/MidiStream.h"
 #include "playback/MpvEngine.h"
 #include "support/MidiBytes.h"
@@ -83,8 +84,12 @@ TEST_F(MidiEngineTest, MidiFilesPlayToTheirOwnLength) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    // With the last notes' ring, as the renderer finds it.
+    const auto render = MidiRender::Open(c.bytes, MidiSoundFont());
+    ASSERT_TRUE(render);
+    EXPECT_GT(render->tailSeconds(), 0);
     const double duration = PlayThrough(Write(QString::fromLatin1(c.name), c.bytes));
-    EXPECT_NEAR(duration, c.seconds, c.seconds * 0.01);
+    EXPECT_NEAR(duration, c.seconds + render->tailSeconds(), c.seconds * 0.01);
   }
 }
 
@@ -95,22 +100,41 @@ TEST_F(MidiEngineTest, ASongWithoutNotesPlaysItsSilence) {
               0.015);
 }
 
-TEST_F(MidiEngineTest, ASeekIntoTheMiddlePlaysOnFromThere) {
-  engine.setURL(Write(QStringLiteral("long.mid"), SimpleMidiSong(8)));  // 4 s
-  ASSERT_TRUE(WaitForState(MediaEngine::Playing));
-  ASSERT_TRUE(WaitUntil([&] { return engine.currentPosition() > 0.1; }, kTimeoutMs));
-  engine.setCurrentPosition(2.5);
-  EXPECT_DOUBLE_EQ(engine.currentPosition(), 2.5);
-  double lowest = 10;
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        lowest = std::min(lowest, engine.currentPosition());
-        return engine.currentPosition() > 2.8;
-      },
-      kTimeoutMs));
-  EXPECT_GE(lowest, 2.5 - 1e-9);
-  EXPECT_EQ(engine.playState(), MediaEngine::Playing);
-  ASSERT_TRUE(WaitForState(MediaEngine::Stopped, 3000));  // 1.5 s were left of 4
+TEST_F(MidiEngineTest, ASeekPlaysOnFromThere) {
+  const struct {
+    const char* name;
+    int notes;
+    double to;
+    bool toTheEnd;  // else stopped once it plays on
+  } cases[] = {
+      {"into the middle of 4 s", 8, 2.5, true},
+      // Far beyond what is rendered: the rendering moves there.
+      {"to 95 % of 20 minutes", 2400, 1140, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    states.clear();
+    engine.setURL(Write(QStringLiteral("long.mid"), SimpleMidiSong(c.notes)));
+    ASSERT_TRUE(WaitForState(MediaEngine::Playing));
+    ASSERT_TRUE(WaitUntil([&] { return engine.currentPosition() > 0.1; }, kTimeoutMs));
+    engine.setCurrentPosition(c.to);
+    EXPECT_DOUBLE_EQ(engine.currentPosition(), c.to);
+    double lowest = c.to + 10;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          lowest = std::min(lowest, engine.currentPosition());
+          return engine.currentPosition() > c.to + 0.3;
+        },
+        kTimeoutMs));
+    EXPECT_GE(lowest, c.to - 1e-9);
+    EXPECT_EQ(engine.playState(), MediaEngine::Playing);
+    if (c.toTheEnd)
+      ASSERT_TRUE(WaitForState(MediaEngine::Stopped, 4000));  // 1.5 s were left, and the ring
+    else
+      engine.stop();
+    EXPECT_EQ(states, (std::vector<int>{MediaEngine::Transitioning, MediaEngine::Playing,
+                                        MediaEngine::Stopped}));
+  }
 }
 
 TEST_F(MidiEngineTest, BrokenMidiFilesEndStopped) {
