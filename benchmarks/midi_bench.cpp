@@ -1,6 +1,7 @@
-// A 20-minute MIDI song beside a WAV of the same length: the time from setting the URL to the
-// engine reporting Playing, and the processor time FluidSynth takes to render the whole song.
-// Real engine, no display or sound device. Argument: runs (default 5).
+// A 30-minute MIDI song beside a WAV of the same length: the time from setting the URL to the
+// engine reporting Playing, the time from a seek to 95 % (right after it plays) to the engine
+// playing from there (goal: 150 ms for the MIDI song), and the processor time FluidSynth takes to
+// render the whole song. Real engine, no display or sound device. Argument: runs (default 5).
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,7 +18,8 @@
 #include "playback/MpvEngine.h"
 
 namespace {
-constexpr int kMinutes = 20;
+constexpr int kMinutes = 30;
+constexpr double kSeekGoalMs = 150;
 
 QByteArray Quantity(quint32 value) {
   QByteArray out(1, static_cast<char>(value & 0x7F));
@@ -109,6 +111,34 @@ std::vector<double> TimeToPlaying(MpvEngine& engine, const QString& path, int ru
   }
   return ms;
 }
+// Opens the file afresh each run (so a MIDI song is rendered from its start again), waits for
+// Playing, seeks to 95 % and times until the position moves on from there, in ms.
+std::vector<double> SeekToPlaying(MpvEngine& engine, const QString& path, int runs) {
+  std::vector<double> ms;
+  for (int run = 0; run < runs; ++run) {
+    engine.setURL(path);
+    QElapsedTimer wait;
+    wait.start();
+    while (engine.playState() != MediaEngine::Playing || engine.duration() <= 0) {
+      if (wait.elapsed() > 10000) return {};
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    const double target = engine.duration() * 0.95;
+    QElapsedTimer clock;
+    clock.start();
+    engine.setCurrentPosition(target);
+    while (!(engine.playState() == MediaEngine::Playing && engine.currentPosition() > target + 0.01)) {
+      if (clock.elapsed() > 30000) return {};
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    ms.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+    engine.stop();
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 200) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  return ms;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -141,9 +171,26 @@ int main(int argc, char** argv) {
   }
   const double renderS = static_cast<double>(wall.nsecsElapsed()) / 1e9;
   std::printf(
-      "MIDI render: open (parse + SoundFont) %.1f ms, whole song %.2f s wall, %.2f s CPU: %.0f x real time\n",
-      openMs, renderS, render->renderCpuSeconds(), kMinutes * 60 / render->renderCpuSeconds());
+      "MIDI render: open (parse + SoundFont + the tail's probe) %.1f ms, tail %.2f s, whole song %.2f s wall, "
+      "%.2f s CPU: %.0f x real time\n",
+      openMs, render->tailSeconds(), renderS, render->renderCpuSeconds(),
+      kMinutes * 60 / render->renderCpuSeconds());
   render.reset();
+
+  // The renderer's own part of a seek: a read at 95 % right after opening, the rest unrendered.
+  std::vector<double> jumps;
+  for (int run = 0; run < runs; ++run) {
+    auto fresh = MidiRender::Open(song, MidiSoundFont());
+    if (!fresh) return 1;
+    const qint64 at = MidiRender::kHeaderBytes + (fresh->size() - MidiRender::kHeaderBytes) * 95 / 100 / 4 * 4;
+    QByteArray buffer(4096, '\0');
+    QElapsedTimer clock;
+    clock.start();
+    if (fresh->read(at, buffer.data(), buffer.size()) <= 0) return 1;
+    jumps.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+  }
+  std::printf("MIDI render: a read at 95 %% right after opening over %d runs: median %.1f ms, max %.1f ms\n",
+              runs, Median(jumps), *std::max_element(jumps.begin(), jumps.end()));
 
   MpvEngine engine;
   if (!engine.isReady()) {
@@ -163,5 +210,23 @@ int main(int argc, char** argv) {
         "%s setURL -> Playing over %d runs: median %.1f ms, max %.1f ms; process CPU %.2f s\n",
         name, runs, Median(ms), *std::max_element(ms.begin(), ms.end()), cpu);
   }
+  // Taken in turns, so that both see the same machine: most of a seek is libmpv's own.
+  std::vector<double> wavSeeks, midiSeeks;
+  for (int run = 0; run < runs; ++run) {
+    for (auto& [path, into] : {std::pair{wav, &wavSeeks}, std::pair{midi, &midiSeeks}}) {
+      const std::vector<double> ms = SeekToPlaying(engine, path, 1);
+      if (ms.empty()) {
+        std::fprintf(stderr, "%s: the seek to 95 %% did not play on\n", qPrintable(path));
+        return 1;
+      }
+      into->push_back(ms.front());
+    }
+  }
+  std::printf("WAV  seek to 95 %% -> playing from there over %d runs: median %.1f ms, max %.1f ms\n",
+              runs, Median(wavSeeks), *std::max_element(wavSeeks.begin(), wavSeeks.end()));
+  std::printf("MIDI seek to 95 %% -> playing from there over %d runs: median %.1f ms, max %.1f ms "
+              "(goal %.0f ms: %s)\n",
+              runs, Median(midiSeeks), *std::max_element(midiSeeks.begin(), midiSeeks.end()),
+              kSeekGoalMs, Median(midiSeeks) <= kSeekGoalMs ? "met" : "MISSED");
   return 0;
 }

@@ -166,7 +166,7 @@ double ThreadCpuSeconds() {
 }  // namespace
 
 namespace {
-constexpr double kProbeWindow = 5;      // seconds before the last event that the tail's probe plays
+constexpr double kProbeWindow = 3;      // seconds before the last event that the tail's probe plays
 constexpr int kQuietFrames = 441;       // 10 ms: how finely the tail's end is found
 constexpr int kQuietBlocks = 10;        // inaudible this long: voices still on are as good as done
 constexpr float kSilent = 0.001f;       // -60 dB: below it the reverb is inaudible
@@ -174,17 +174,22 @@ constexpr int kFadeFrames = MidiRender::kSampleRate;  // a tail cut at its longe
 constexpr qint64 kJumpFrames = 2 * MidiRender::kSampleRate;  // a read further off is a seek
 }  // namespace
 
-std::unique_ptr<MidiRender> MidiRender::Open(const QByteArray& midiFile, const QString& soundFont) {
+std::unique_ptr<MidiRender> MidiRender::Open(const QByteArray& midiFile, const QString& soundFont,
+                                             QString* whyNot) {
+  const auto refuse = [whyNot](const char* why) {
+    if (whyNot) *whyNot = QString::fromLatin1(why);
+    return nullptr;
+  };
   std::optional<MidiSong> song = ParseMidiFile(midiFile);
-  if (!song) return nullptr;
+  if (!song) return refuse("no Standard MIDI File, or one cut short");
   const double songFrames = std::ceil(song->lengthSeconds * kSampleRate);
   // A WAV file counts its bytes in 32 bits: a little over six and a half hours.
   if (!((songFrames + kLongestTail * kSampleRate) * kFrameBytes <= 0xFFFFFFFFu - 36 - kHeaderBytes))
-    return nullptr;
+    return refuse("the song is longer than six hours");
 
   SilenceFluidSynth();
   fluid_settings_t* settings = new_fluid_settings();
-  if (!settings) return nullptr;
+  if (!settings) return refuse("FluidSynth could not start");
   fluid_settings_setnum(settings, "synth.sample-rate", kSampleRate);
   fluid_settings_setnum(settings, "synth.gain", 0.5);
   fluid_settings_setint(settings, "synth.lock-memory", 0);
@@ -197,7 +202,8 @@ std::unique_ptr<MidiRender> MidiRender::Open(const QByteArray& midiFile, const Q
       fluid_synth_sfload(synth, QFile::encodeName(soundFont).constData(), 1) == FLUID_FAILED) {
     if (synth) delete_fluid_synth(synth);
     delete_fluid_settings(settings);
-    return nullptr;
+    return refuse(soundFont.isEmpty() ? "no General MIDI SoundFont is installed"
+                                      : "the SoundFont cannot be loaded");
   }
 
   std::unique_ptr<MidiRender> render(new MidiRender);
@@ -211,7 +217,7 @@ std::unique_ptr<MidiRender> MidiRender::Open(const QByteArray& midiFile, const Q
   if (render->fd_ < 0 || ::ftruncate(render->fd_, render->dataBytes_) != 0) {
     delete_fluid_synth(synth);
     delete_fluid_settings(settings);
-    return nullptr;
+    return refuse("no room for the rendered sound in the temporary folder");
   }
   render->worker_ =
       std::thread([r = render.get(), synth, settings] { r->render(synth, settings); });

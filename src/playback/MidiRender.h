@@ -30,8 +30,9 @@ class MidiRender {
   static constexpr double kLongestTail = 10;
 
   // nullptr when the bytes are no playable MIDI file, the song is too long for a WAV file, or the
-  // SoundFont cannot be loaded.
-  static std::unique_ptr<MidiRender> Open(const QByteArray& midiFile, const QString& soundFont);
+  // SoundFont cannot be loaded; `whyNot` then says which.
+  static std::unique_ptr<MidiRender> Open(const QByteArray& midiFile, const QString& soundFont,
+                                          QString* whyNot = nullptr);
   ~MidiRender();
   MidiRender(const MidiRender&) = delete;
   MidiRender& operator=(const MidiRender&) = delete;

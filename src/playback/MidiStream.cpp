@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/FileNames.h"
+#include "platform/Logging.h"
 #include "platform/TextFile.h"
 #include "platform/UserSettingsStore.h"
 #include "playback/MidiFile.h"
@@ -27,11 +28,19 @@ int OpenMidiStream(void*, char* uri, mpv_stream_cb_info* info) {
   const QString prefix = QString::fromLatin1(kScheme) + QStringLiteral("://");
   const QString target = FileNameText(uri);
   if (!target.startsWith(prefix)) return MPV_ERROR_LOADING_FAILED;
-  const std::optional<QByteArray> bytes =
-      ReadStoredFile(target.mid(prefix.size()), kLargestMidiFile);
-  if (!bytes) return MPV_ERROR_LOADING_FAILED;
-  std::unique_ptr<MidiRender> render = MidiRender::Open(*bytes, MidiSoundFont());
-  if (!render) return MPV_ERROR_UNKNOWN_FORMAT;
+  const QString path = target.mid(prefix.size());
+  const std::optional<QByteArray> bytes = ReadStoredFile(path, kLargestMidiFile);
+  if (!bytes) {
+    qCWarning(lcMidi).noquote() << PrintableFileName(path) +
+                                       QStringLiteral(": not played: cannot be read, or over 32 MB");
+    return MPV_ERROR_LOADING_FAILED;
+  }
+  QString whyNot;
+  std::unique_ptr<MidiRender> render = MidiRender::Open(*bytes, MidiSoundFont(), &whyNot);
+  if (!render) {
+    qCWarning(lcMidi).noquote() << PrintableFileName(path) + QStringLiteral(": not played: ") + whyNot;
+    return MPV_ERROR_UNKNOWN_FORMAT;
+  }
 
   auto* cookie = new MidiCookie{std::move(render), 0};
   info->cookie = cookie;

@@ -8,6 +8,7 @@
 #include "playback/MidiRender.h"
 #include "playback/MidiStream.h"
 #include "playback/MpvEngine.h"
+#include "support/LogRecorder.h"
 #include "support/MidiBytes.h"
 #include "support/TestSupport.h"
 
@@ -137,18 +138,21 @@ TEST_F(MidiEngineTest, ASeekPlaysOnFromThere) {
   }
 }
 
-TEST_F(MidiEngineTest, BrokenMidiFilesEndStopped) {
+TEST_F(MidiEngineTest, BrokenMidiFilesEndStoppedAndSayWhy) {
   const QByteArray song = SimpleMidiSong(4);
   for (const QString& path :
        {Write(QStringLiteral("cut.mid"), song.left(song.size() / 2)),
         Write(QStringLiteral("header.mid"), song.left(14)),
         Write(QStringLiteral("text.midi"), QByteArray("not a song at all\n"))}) {
+    LogRecorder log("quarveline.midi");
     states.clear();
     engine.setURL(path);
     ASSERT_TRUE(WaitForState(MediaEngine::Stopped)) << path.toStdString();
     ProcessEventsFor(100);
     EXPECT_EQ(states, (std::vector<int>{MediaEngine::Transitioning, MediaEngine::Stopped}))
         << path.toStdString();
+    EXPECT_TRUE(log.saidInOrder({path + QStringLiteral(": not played: no Standard MIDI File")}))
+        << log.messages().join(QLatin1Char('\n')).toStdString();
   }
   // And the engine plays on afterwards.
   PlayThrough(Write(QStringLiteral("after.mid"), SimpleMidiSong(1)));
