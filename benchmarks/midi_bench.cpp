@@ -127,7 +127,8 @@ std::vector<double> SeekToPlaying(MpvEngine& engine, const QString& path, int ru
     QElapsedTimer clock;
     clock.start();
     engine.setCurrentPosition(target);
-    while (!(engine.playState() == MediaEngine::Playing && engine.currentPosition() > target + 0.01)) {
+    while (
+        !(engine.playState() == MediaEngine::Playing && engine.currentPosition() > target + 0.01)) {
       if (clock.elapsed() > 30000) return {};
       QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     }
@@ -182,15 +183,17 @@ int main(int argc, char** argv) {
   for (int run = 0; run < runs; ++run) {
     auto fresh = MidiRender::Open(song, MidiSoundFont());
     if (!fresh) return 1;
-    const qint64 at = MidiRender::kHeaderBytes + (fresh->size() - MidiRender::kHeaderBytes) * 95 / 100 / 4 * 4;
+    const qint64 at =
+        MidiRender::kHeaderBytes + (fresh->size() - MidiRender::kHeaderBytes) * 95 / 100 / 4 * 4;
     QByteArray buffer(4096, '\0');
     QElapsedTimer clock;
     clock.start();
     if (fresh->read(at, buffer.data(), buffer.size()) <= 0) return 1;
     jumps.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
   }
-  std::printf("MIDI render: a read at 95 %% right after opening over %d runs: median %.1f ms, max %.1f ms\n",
-              runs, Median(jumps), *std::max_element(jumps.begin(), jumps.end()));
+  std::printf(
+      "MIDI render: a read at 95 %% right after opening over %d runs: median %.1f ms, max %.1f ms\n",
+      runs, Median(jumps), *std::max_element(jumps.begin(), jumps.end()));
 
   MpvEngine engine;
   if (!engine.isReady()) {
@@ -222,11 +225,13 @@ int main(int argc, char** argv) {
       into->push_back(ms.front());
     }
   }
-  std::printf("WAV  seek to 95 %% -> playing from there over %d runs: median %.1f ms, max %.1f ms\n",
-              runs, Median(wavSeeks), *std::max_element(wavSeeks.begin(), wavSeeks.end()));
-  std::printf("MIDI seek to 95 %% -> playing from there over %d runs: median %.1f ms, max %.1f ms "
-              "(goal %.0f ms: %s)\n",
-              runs, Median(midiSeeks), *std::max_element(midiSeeks.begin(), midiSeeks.end()),
-              kSeekGoalMs, Median(midiSeeks) <= kSeekGoalMs ? "met" : "MISSED");
+  std::printf(
+      "WAV  seek to 95 %% -> playing from there over %d runs: median %.1f ms, max %.1f ms\n", runs,
+      Median(wavSeeks), *std::max_element(wavSeeks.begin(), wavSeeks.end()));
+  std::printf(
+      "MIDI seek to 95 %% -> playing from there over %d runs: median %.1f ms, max %.1f ms "
+      "(goal %.0f ms: %s)\n",
+      runs, Median(midiSeeks), *std::max_element(midiSeeks.begin(), midiSeeks.end()), kSeekGoalMs,
+      Median(midiSeeks) <= kSeekGoalMs ? "met" : "MISSED");
   return 0;
 }

@@ -62,15 +62,16 @@ std::optional<QString> DocumentText(const QByteArray& bytes, QString* whyNot) {
     if (!text) *whyNot = QStringLiteral("not UTF-8 as its byte-order mark says");
     return text;
   }
-  for (const auto& [mark, encoding] :
-       {std::pair{"\xFF\xFE", QStringDecoder::Utf16LE}, std::pair{"\xFE\xFF", QStringDecoder::Utf16BE}}) {
+  for (const auto& [mark, encoding] : {std::pair{"\xFF\xFE", QStringDecoder::Utf16LE},
+                                       std::pair{"\xFE\xFF", QStringDecoder::Utf16BE}}) {
     if (!bytes.startsWith(mark)) continue;
     auto text = bytes.size() % 2 ? std::nullopt : Strictly(encoding, all.sliced(2));
     if (!text) *whyNot = QStringLiteral("not UTF-16 as its byte-order mark says");
     return text;
   }
   const QString declared = DeclaredEncoding(bytes);
-  if (declared.isEmpty() || declared == QLatin1String("utf-8") || declared == QLatin1String("utf8")) {
+  if (declared.isEmpty() || declared == QLatin1String("utf-8") ||
+      declared == QLatin1String("utf8")) {
     if (auto text = Strictly(QStringDecoder::Utf8, all)) return text;
     return FromWindows1252(all);  // declared UTF-8 and written in the system's code page
   }
@@ -90,9 +91,7 @@ std::optional<QString> DocumentText(const QByteArray& bytes, QString* whyNot) {
   return text;
 }
 
-bool IsNameStart(QChar c) {
-  return c.isLetter() || c == QLatin1Char('_') || c == QLatin1Char(':');
-}
+bool IsNameStart(QChar c) { return c.isLetter() || c == QLatin1Char('_') || c == QLatin1Char(':'); }
 bool IsNameChar(QChar c) {
   return IsNameStart(c) || c.isDigit() || c == QLatin1Char('-') || c == QLatin1Char('.');
 }
@@ -212,8 +211,9 @@ std::optional<AsxDocument> ParseAsx(const QByteArray& bytes, QString* whyNot) {
       case QXmlStreamReader::DTD:
         return Refuse(whyNot, QStringLiteral("a document type declaration"));
       case QXmlStreamReader::EntityReference:
-        return Refuse(whyNot, QStringLiteral("a reference to the undefined entity \"%1\"")
-                                  .arg(reader.name()));
+        return Refuse(
+            whyNot,
+            QStringLiteral("a reference to the undefined entity \"%1\"").arg(reader.name()));
       case QXmlStreamReader::StartElement: {
         const QStringView name = reader.name();
         const QString href = Attribute(reader.attributes(), "href").trimmed();

@@ -161,7 +161,9 @@ class Resolver {
         continue;
       }
       if (named.metafile.isEmpty()) {
-        Warn(shown, QStringLiteral("entry %1: ref \"%2\" refused: %3").arg(number).arg(href, named.whyNot));
+        Warn(
+            shown,
+            QStringLiteral("entry %1: ref \"%2\" refused: %3").arg(number).arg(href, named.whyNot));
         continue;
       }
       std::vector<MetafileEntry> nested;
@@ -177,8 +179,9 @@ class Resolver {
                                   e.alternatives.end());
     }
     if (entry.alternatives.empty()) {
-      Warn(shown, item.refs.isEmpty() ? QStringLiteral("entry %1: no ref").arg(number)
-                                      : QStringLiteral("entry %1: no ref that can play").arg(number));
+      Warn(shown, item.refs.isEmpty()
+                      ? QStringLiteral("entry %1: no ref").arg(number)
+                      : QStringLiteral("entry %1: no ref that can play").arg(number));
       return;
     }
     add(std::move(entry), shown, out);
@@ -191,14 +194,16 @@ class Resolver {
       read(named.metafile, depth + 1, out);
       return;
     }
-    Warn(shown, QStringLiteral("entryref \"%1\" not followed: %2")
-                    .arg(item.href, named.load ? QStringLiteral("no local metafile") : named.whyNot));
+    Warn(shown,
+         QStringLiteral("entryref \"%1\" not followed: %2")
+             .arg(item.href, named.load ? QStringLiteral("no local metafile") : named.whyNot));
   }
 
   void add(MetafileEntry entry, const QString& shown, std::vector<MetafileEntry>& out) {
     if (entries_ >= kMostEntries) {
       if (entries_++ == kMostEntries)
-        Warn(shown, QStringLiteral("more than %1 entries: the rest are left out").arg(kMostEntries));
+        Warn(shown,
+             QStringLiteral("more than %1 entries: the rest are left out").arg(kMostEntries));
       return;
     }
     ++entries_;

@@ -166,11 +166,11 @@ double ThreadCpuSeconds() {
 }  // namespace
 
 namespace {
-constexpr double kProbeWindow = 3;      // seconds before the last event that the tail's probe plays
-constexpr int kQuietFrames = 441;       // 10 ms: how finely the tail's end is found
-constexpr int kQuietBlocks = 10;        // inaudible this long: voices still on are as good as done
-constexpr float kSilent = 0.001f;       // -60 dB: below it the reverb is inaudible
-constexpr int kFadeFrames = MidiRender::kSampleRate;  // a tail cut at its longest fades out
+constexpr double kProbeWindow = 3;  // seconds before the last event that the tail's probe plays
+constexpr int kQuietFrames = 441;   // 10 ms: how finely the tail's end is found
+constexpr int kQuietBlocks = 10;    // inaudible this long: voices still on are as good as done
+constexpr float kSilent = 0.001f;   // -60 dB: below it the reverb is inaudible
+constexpr int kFadeFrames = MidiRender::kSampleRate;         // a tail cut at its longest fades out
 constexpr qint64 kJumpFrames = 2 * MidiRender::kSampleRate;  // a read further off is a seek
 }  // namespace
 
@@ -246,15 +246,17 @@ qint64 MidiRender::probeTail(fluid_synth_t* synth) {
     while (next < song_.events.size() && FrameOf(song_.events[next], end) <= frame)
       Send(synth, song_.events[next++], song_.sysex);
     const qint64 until = next < song_.events.size() ? FrameOf(song_.events[next], end) : longest;
-    const int count = static_cast<int>(std::min<qint64>(
-        {frame < end ? std::min<qint64>(kBlockFrames, end - frame) : kQuietFrames, until - frame,
-         longest - frame}));
+    const int count = static_cast<int>(
+        std::min<qint64>({frame < end ? std::min<qint64>(kBlockFrames, end - frame) : kQuietFrames,
+                          until - frame, longest - frame}));
     fluid_synth_write_float(synth, count, mixed.data(), 0, kChannels, mixed.data(), 1, kChannels);
     if (frame >= end) {
       const bool silent = std::all_of(mixed.begin(), mixed.begin() + count * kChannels,
                                       [](float v) { return std::abs(v) < kSilent; });
-      if (!silent) inaudibleFrom = -1;
-      else if (inaudibleFrom < 0) inaudibleFrom = frame;
+      if (!silent)
+        inaudibleFrom = -1;
+      else if (inaudibleFrom < 0)
+        inaudibleFrom = frame;
       if (silent && (fluid_synth_get_active_voice_count(synth) == 0 ||
                      frame - inaudibleFrom >= (kQuietBlocks - 1) * kQuietFrames)) {
         quietFrom = inaudibleFrom;
@@ -298,9 +300,9 @@ void MidiRender::render(fluid_synth_t* synth, fluid_settings_t* settings) {
   std::vector<qint16> block(static_cast<size_t>(kBlockFrames) * kChannels);
   const std::vector<MidiEvent>& events = song_.events;
   std::size_t next = 0;
-  qint64 frame = 0;      // where the synthesiser is
-  qint64 runStart = 0;   // of what is rendered since the last publish
-  qint64 limit = 0;      // where the region ahead starts: rendered already
+  qint64 frame = 0;     // where the synthesiser is
+  qint64 runStart = 0;  // of what is rendered since the last publish
+  qint64 limit = 0;     // where the region ahead starts: rendered already
   bool failed = false;
   bool done = false;
   while (!cancelled_ && !failed) {
@@ -336,7 +338,8 @@ void MidiRender::render(fluid_synth_t* synth, fluid_settings_t* settings) {
     while (next < events.size() && FrameOf(events[next], songFrames_) <= frame)
       Send(synth, events[next++], song_.sysex);
     const qint64 until = next < events.size() ? FrameOf(events[next], songFrames_) : limit;
-    const int count = static_cast<int>(std::min<qint64>({kBlockFrames, until - frame, limit - frame}));
+    const int count =
+        static_cast<int>(std::min<qint64>({kBlockFrames, until - frame, limit - frame}));
     if (count > 0) {
       // FluidSynth's own 16-bit output is dithered: silence would never be zeros.
       fluid_synth_write_float(synth, count, mixed.data(), 0, kChannels, mixed.data(), 1, kChannels);

@@ -41,7 +41,9 @@ class MidiRender {
   qint64 size() const { return kHeaderBytes + dataBytes_; }
   // The song's events and the tail after them.
   double lengthSeconds() const { return static_cast<double>(totalFrames_) / kSampleRate; }
-  double tailSeconds() const { return static_cast<double>(totalFrames_ - songFrames_) / kSampleRate; }
+  double tailSeconds() const {
+    return static_cast<double>(totalFrames_ - songFrames_) / kSampleRate;
+  }
   // Copies up to `capacity` bytes from `offset` on; 0 at the end, -1 once cancelled or failed.
   qint64 read(qint64 offset, char* out, qint64 capacity);
   // Makes every waiting and later read return -1; safe from any thread.

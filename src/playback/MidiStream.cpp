@@ -32,13 +32,15 @@ int OpenMidiStream(void*, char* uri, mpv_stream_cb_info* info) {
   const std::optional<QByteArray> bytes = ReadStoredFile(path, kLargestMidiFile);
   if (!bytes) {
     qCWarning(lcMidi).noquote() << PrintableFileName(path) +
-                                       QStringLiteral(": not played: cannot be read, or over 32 MB");
+                                       QStringLiteral(
+                                           ": not played: cannot be read, or over 32 MB");
     return MPV_ERROR_LOADING_FAILED;
   }
   QString whyNot;
   std::unique_ptr<MidiRender> render = MidiRender::Open(*bytes, MidiSoundFont(), &whyNot);
   if (!render) {
-    qCWarning(lcMidi).noquote() << PrintableFileName(path) + QStringLiteral(": not played: ") + whyNot;
+    qCWarning(lcMidi).noquote() << PrintableFileName(path) + QStringLiteral(": not played: ") +
+                                       whyNot;
     return MPV_ERROR_UNKNOWN_FORMAT;
   }
 

@@ -175,10 +175,12 @@ EngineLoad MpvEngine::LoadFor(const QString& target, std::vector<MetafileEntry>*
     // libmpv reads no ASX: the program picks the entries, each ref through the same gate.
     std::vector<MetafileEntry> found = MetafileEntriesFor(load.url);
     for (MetafileEntry& entry : found)
-      for (EngineLoad& alternative : entry.alternatives) alternative = ThroughOwnProtocol(alternative);
-    load = found.empty() ? EngineLoad{EngineLoad::Kind::Refused, {}, {},
-                                      QStringLiteral("the metafile has no entry that can play")}
-                         : found.front().alternatives.front();
+      for (EngineLoad& alternative : entry.alternatives)
+        alternative = ThroughOwnProtocol(alternative);
+    if (found.empty())
+      load = {EngineLoad::Kind::Refused, {}, {}, QStringLiteral("the metafile has nothing to play")};
+    else
+      load = found.front().alternatives.front();
     if (entries) *entries = std::move(found);
   } else {
     load = ThroughOwnProtocol(load);

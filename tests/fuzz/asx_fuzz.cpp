@@ -24,14 +24,16 @@ QString MetafileFolder() {
   static const bool made = [] {
     const QByteArray root = QFile::encodeName(dir.path());
     if (!QDir(dir.path()).mkdir(QStringLiteral("sub"))) return false;
-    for (const char* name : {"a.wav", ":av:", "sub/b.wav", "sub/c d.wav", "other.asx", "sub/in.wmx"}) {
+    for (const char* name :
+         {"a.wav", ":av:", "sub/b.wav", "sub/c d.wav", "other.asx", "sub/in.wmx"}) {
       // Joined by hand: QDir and QTemporaryDir take ":av:" for a Qt resource.
       QFile file(dir.path() + QLatin1Char('/') + QString::fromUtf8(name));
       if (!file.open(QIODevice::WriteOnly)) return false;
       if (QByteArray(name).endsWith(".asx"))
         file.write("<asx><entry><ref href=\"a.wav\"/></entry></asx>");
       if (QByteArray(name).endsWith(".wmx"))  // back to the list itself: a loop
-        file.write("<asx><entryref href=\"../list.wvx\"/><entry><ref href=\"b.wav\"/></entry></asx>");
+        file.write(
+            "<asx><entryref href=\"../list.wvx\"/><entry><ref href=\"b.wav\"/></entry></asx>");
     }
     return QDir(dir.path()).mkdir(QStringLiteral("d")) &&
            ::mkfifo((root + "/p").constData(), 0600) == 0 &&
@@ -46,7 +48,8 @@ QString MetafileFolder() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Each refusal is logged; a fuzzer's inputs are mostly refusals.
-  static const bool quiet = (QLoggingCategory::setFilterRules(QStringLiteral("quarveline.*=false")), true);
+  static const bool quiet =
+      (QLoggingCategory::setFilterRules(QStringLiteral("quarveline.*=false")), true);
   (void)quiet;
   static const QString folder = MetafileFolder();
   static const QString path = folder + QStringLiteral("/list.wvx");
@@ -55,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QString whyNot;
   if (const std::optional<AsxDocument> document = ParseAsx(bytes, &whyNot)) {
     for (const AsxItem& item : document->items)
-      for (const QString& href : item.kind == AsxItem::Kind::Entry ? item.refs : QStringList{item.href})
+      for (const QString& href :
+           item.kind == AsxItem::Kind::Entry ? item.refs : QStringList{item.href})
         if (href.isEmpty() || href != href.trimmed()) {
           std::fprintf(stderr, "a reference read as \"%s\"\n", href.toUtf8().constData());
           std::abort();

@@ -45,8 +45,8 @@ TEST(AsxFileTest, ItemsInDocumentOrder) {
        "<ASX VERSION=\"3.0\">\n<Title>Mix</Title>\n<ENTRY><Ref HREF=\"  one.mp3 \"/><REF href=\"two.mp3\"/></ENTRY>\n"
        "<Entry><ref Href=\"http://example.org/x.wmv\"/></Entry></ASX>",
        "entry(one.mp3|two.mp3) entry(http://example.org/x.wmv)"},
-      {"start and end tags in different cases", "<Asx><Entry><Ref href=\"a.wav\"></REF></ENTRY></asx>",
-       "entry(a.wav)"},
+      {"start and end tags in different cases",
+       "<Asx><Entry><Ref href=\"a.wav\"></REF></ENTRY></asx>", "entry(a.wav)"},
       {"escapes, comments, an XML declaration and a byte-order mark",
        "\xEF\xBB\xBF<?xml version=\"1.0\"?><!-- list --><asx><entry>"
        "<ref href=\"http://h/?a=1&amp;b=2&#38;c=&#x33;\"/></entry></asx>",
@@ -102,7 +102,8 @@ TEST(AsxFileTest, HostileOrMalformedDocumentsAreRefusedWithTheirReason) {
       {"not XML", "[Reference]\nRef1=http://x/\n", "not well-formed"},
       {"unclosed", "<asx><entry><ref href=\"a.wav\"/></entry>", "not well-formed"},
       {"another root", "<smil><ref href=\"a.wav\"/></smil>", "root is <smil>"},
-      {"two roots", "<asx></asx><asx><entry><ref href=\"a.wav\"/></entry></asx>", "not well-formed"},
+      {"two roots", "<asx></asx><asx><entry><ref href=\"a.wav\"/></entry></asx>",
+       "not well-formed"},
       {"entity bomb",
        "<?xml version=\"1.0\"?><!DOCTYPE asx [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
        "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">"
@@ -117,10 +118,10 @@ TEST(AsxFileTest, HostileOrMalformedDocumentsAreRefusedWithTheirReason) {
       {"undeclared entity", "<asx><entry><ref href=\"&nope;\"/></entry></asx>", "not well-formed"},
       {"a character reference to NUL", "<asx><entry><ref href=\"a&#0;.wav\"/></entry></asx>",
        "not well-formed"},
-      {"UTF-16 cut in the middle of a character",
-       Utf16(QStringLiteral("<asx></asx>"), false) + "<", "UTF-16"},
-      {"an encoding nobody knows",
-       "<?xml version=\"1.0\" encoding=\"x-no-such\"?><asx></asx>", "x-no-such"},
+      {"UTF-16 cut in the middle of a character", Utf16(QStringLiteral("<asx></asx>"), false) + "<",
+       "UTF-16"},
+      {"an encoding nobody knows", "<?xml version=\"1.0\" encoding=\"x-no-such\"?><asx></asx>",
+       "x-no-such"},
   };
   for (const auto& c : cases) {
     QString whyNot;

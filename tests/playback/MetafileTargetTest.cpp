@@ -29,7 +29,8 @@ std::string Shown(const std::vector<MetafileEntry>& entries) {
     QStringList alternatives;
     for (const EngineLoad& load : entry.alternatives) {
       QString url = PrintableFileName(load.url);
-      if (url.startsWith(TestHome() + QLatin1Char('/'))) url = QLatin1Char('~') + url.mid(TestHome().size());
+      if (url.startsWith(TestHome() + QLatin1Char('/')))
+        url = QLatin1Char('~') + url.mid(TestHome().size());
       alternatives.append(url);
     }
     shown.append(alternatives.join(QLatin1Char('|')));
@@ -98,8 +99,10 @@ TEST_F(MetafileTargetTest, EachConstructPlaysWhatItNames) {
        "~/music/x.wav"},
       {"a file URL as base; an absolute ref needs none",
        {},
-       Asx("<base href=\"file://" + homeBytes + "/music/\"/><entry><ref href=\"x.wav\"/></entry>"
-           "<entry><ref href=\"" + homeBytes + "/a.wav\"/></entry>"),
+       Asx("<base href=\"file://" + homeBytes +
+           "/music/\"/><entry><ref href=\"x.wav\"/></entry>"
+           "<entry><ref href=\"" +
+           homeBytes + "/a.wav\"/></entry>"),
        "~/music/x.wav ~/a.wav"},
       {"a stream base makes relative refs streams",
        {},
@@ -112,12 +115,14 @@ TEST_F(MetafileTargetTest, EachConstructPlaysWhatItNames) {
            "<entry><ref href=\"https://h/b.wmv\"/></entry>"),
        "https://h/b.wmv"},
       {"entryrefs play their entries in their place, relative to their own folder",
-       {{"sub/inner.asx", Asx("<entry><ref href=\"inner.wav\"/></entry><entry><ref href=\"../b.wav\"/></entry>")}},
+       {{"sub/inner.asx",
+         Asx("<entry><ref href=\"inner.wav\"/></entry><entry><ref href=\"../b.wav\"/></entry>")}},
        Asx("<entry><ref href=\"a.wav\"/></entry><entryref href=\"sub/inner.asx\"/>"
            "<entry><ref href=\"c.wav\"/></entry>"),
        "~/a.wav ~/sub/inner.wav ~/b.wav ~/c.wav"},
       {"a ref to a metafile plays its entries in the entry's place",
-       {{"sub/two.wvx", Asx("<entry><ref href=\"inner.wav\"/></entry><entry><ref href=\"../c.wav\"/></entry>")}},
+       {{"sub/two.wvx",
+         Asx("<entry><ref href=\"inner.wav\"/></entry><entry><ref href=\"../c.wav\"/></entry>")}},
        Asx("<entry><ref href=\"missing.wav\"/><ref href=\"sub/two.wvx\"/><ref href=\"a.wav\"/></entry>"
            "<entry><ref href=\"b.wav\"/></entry>"),
        "~/sub/inner.wav ~/c.wav ~/b.wav"},
@@ -145,7 +150,8 @@ TEST_F(MetafileTargetTest, EachConstructPlaysWhatItNames) {
       {"percent-encoded refs, bytes that are no UTF-8 kept",
        {},
        Asx("<entry><ref href=\"my%20song.wav\"/></entry><entry><ref href=\"latin%E9.wav\"/></entry>"
-           "<entry><ref href=\"caf%C3%A9.wav\"/></entry><entry><ref href=\"file://" + homeBytes +
+           "<entry><ref href=\"caf%C3%A9.wav\"/></entry><entry><ref href=\"file://" +
+           homeBytes +
            "/my%20song.wav\"/></entry><entry><ref href=\"a%00.wav\"/><ref href=\"a%2Ewav\"/></entry>"),
        "~/my song.wav ~/latin\\xe9.wav ~/caf\xC3\xA9.wav ~/my song.wav ~/a.wav"},
       {"backslashes: as written first, then as slashes",
@@ -160,14 +166,17 @@ TEST_F(MetafileTargetTest, EachConstructPlaysWhatItNames) {
        "https://h/?a=1&b=2|~/a.wav"},
       {"Windows-1252 without a declaration",
        {},
-       Asx("<entry><title>\x93" "Caf\xE9\x94</title><ref href=\"caf\xE9.wav\"/></entry>"),
+       Asx("<entry><title>\x93"
+           "Caf\xE9\x94</title><ref href=\"caf\xE9.wav\"/></entry>"),
        "~/caf\xC3\xA9.wav"},
       {"UTF-16 with a byte-order mark",
        {},
-       Utf16LittleEndian(QString::fromUtf8(
-           Asx("<entry><ref href=\"caf\xC3\xA9.wav\"/></entry><entry><ref href=\"b.wav\"/></entry>"))),
+       Utf16LittleEndian(QString::fromUtf8(Asx(
+           "<entry><ref href=\"caf\xC3\xA9.wav\"/></entry><entry><ref href=\"b.wav\"/></entry>"))),
        "~/caf\xC3\xA9.wav ~/b.wav"},
-      {"upper-case tags", {}, "<ASX><ENTRY><REF HREF=\"A.wav\"/><Ref Href=\"a.wav\"/></Entry></ASX>",
+      {"upper-case tags",
+       {},
+       "<ASX><ENTRY><REF HREF=\"A.wav\"/><Ref Href=\"a.wav\"/></Entry></ASX>",
        "~/a.wav"},
       {"nothing playable", {}, Asx("<entry><ref href=\"missing.wav\"/></entry><entry/>"), ""},
       {"no ASX at all", {}, "<asx><entry><ref href=\"a.wav\">", ""},
@@ -188,14 +197,18 @@ TEST_F(MetafileTargetTest, WhatIsRefusedOrUnplayableIsLoggedWithItsReason) {
   } cases[] = {
       {"a refused protocol and a missing file",
        Asx("<entry><ref href=\"mms://h/x\"/><ref href=\"gone.wav\"/><ref href=\"a.wav\"/></entry>"),
-       {"entry 1: ref \"mms://h/x\" refused: the protocol", "entry 1: ref \"gone.wav\" refused: no such file"}},
+       {"entry 1: ref \"mms://h/x\" refused: the protocol",
+        "entry 1: ref \"gone.wav\" refused: no such file"}},
       {"an entry with nothing to play, then none left",
        Asx("<entry><ref href=\"/dev/zero\"/></entry><entry/>"),
        {"entry 1: ref \"/dev/zero\" refused: not a regular file", "entry 1: no ref that can play",
         "entry 2: no ref", "no entry that can play"}},
-      {"a loop", Asx("<entryref href=\"list.wmx\"/><entry><ref href=\"a.wav\"/></entry>"),
+      {"a loop",
+       Asx("<entryref href=\"list.wmx\"/><entry><ref href=\"a.wav\"/></entry>"),
        {"list.wmx: not followed: a loop"}},
-      {"a document type", "<!DOCTYPE asx><asx/>", {"list.wmx: refused: a document type declaration"}},
+      {"a document type",
+       "<!DOCTYPE asx><asx/>",
+       {"list.wmx: refused: a document type declaration"}},
       {"a relative ref against a base that plays nothing",
        Asx("<base href=\"mms://h/\"/><entry><ref href=\"a.wav\"/></entry>"),
        {"relative to the base \"mms://h/\", which plays nothing"}},
@@ -204,9 +217,8 @@ TEST_F(MetafileTargetTest, WhatIsRefusedOrUnplayableIsLoggedWithItsReason) {
     WriteRaw(Home(QStringLiteral("list.wmx")), c.list);
     LogRecorder log("quarveline.metafile");
     MetafileEntriesFor(Home(QStringLiteral("list.wmx")));
-    EXPECT_TRUE(log.saidInOrder(c.logged))
-        << c.name << ": not said in this order:\n"
-        << log.messages().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(log.saidInOrder(c.logged)) << c.name << ": not said in this order:\n"
+                                           << log.messages().join(QLatin1Char('\n')).toStdString();
     for (const QString& message : log.messages())
       EXPECT_TRUE(message.startsWith(Home(QString()))) << c.name << ": " << message.toStdString();
   }

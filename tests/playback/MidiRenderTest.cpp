@@ -144,7 +144,8 @@ namespace {
 std::vector<double> Profile(const QByteArray& pcm) {
   std::vector<double> db;
   constexpr qsizetype kTenth = MidiRender::kSampleRate / 10 * 4;
-  for (qsizetype at = 0; at + kTenth <= pcm.size(); at += kTenth) db.push_back(RmsDb(pcm.mid(at, kTenth)));
+  for (qsizetype at = 0; at + kTenth <= pcm.size(); at += kTenth)
+    db.push_back(RmsDb(pcm.mid(at, kTenth)));
   return db;
 }
 

@@ -334,15 +334,18 @@ TEST_F(MpvEngineTest, AMetafilePlaysItsEntriesInOrderAsOneItem) {
   WriteFileBytes(broken, QByteArray(4096, '\x5A'));  // passes the gate, opens nothing
   const QString unreachable = QStringLiteral("http://127.0.0.1:1/c.wav");
   const QString list = Media(QStringLiteral("three.wmx"));
-  WriteFileBytes(list, "<ASX version=\"3.0\"><Entry><Ref href=\"a.wav\"/></Entry>"
-                       "<Entry><Ref href=\"broken.wav\"/><Ref href=\"b.wav\"/></Entry>"
-                       "<Entry><Ref href=\"" + unreachable.toUtf8() + "\"/><Ref href=\"c.wav\"/></Entry></ASX>");
+  WriteFileBytes(list,
+                 "<ASX version=\"3.0\"><Entry><Ref href=\"a.wav\"/></Entry>"
+                 "<Entry><Ref href=\"broken.wav\"/><Ref href=\"b.wav\"/></Entry>"
+                 "<Entry><Ref href=\"" +
+                     unreachable.toUtf8() + "\"/><Ref href=\"c.wav\"/></Entry></ASX>");
   LogRecorder log("quarveline.metafile");
   PathRecorder played(engine);
   engine.setURL(list);
   EXPECT_EQ(engine.playState(), MediaEngine::Transitioning);
   ASSERT_TRUE(WaitForState(MediaEngine::Playing));
-  ASSERT_TRUE(WaitUntil([&] { return engine.mpvPath() == c; }, kTimeoutMs)) << played.paths.join(' ').toStdString();
+  ASSERT_TRUE(WaitUntil([&] { return engine.mpvPath() == c; }, kTimeoutMs))
+      << played.paths.join(' ').toStdString();
   ASSERT_TRUE(WaitUntil([&] { return std::abs(engine.duration() - 0.8) < 0.05; }, kTimeoutMs));
   EXPECT_EQ(engine.playState(), MediaEngine::Playing);
   ASSERT_TRUE(WaitForState(MediaEngine::Stopped));
@@ -356,8 +359,10 @@ TEST_F(MpvEngineTest, AMetafilePlaysItsEntriesInOrderAsOneItem) {
                                       MediaEngine::Stopped}));
   EXPECT_EQ(engine.URL(), list);
   EXPECT_EQ(engine.loadRequests(), 5);
-  EXPECT_TRUE(log.saidInOrder({QStringLiteral("entry 2 of 3: \"") + broken + QStringLiteral("\" could not be opened"),
-                               QStringLiteral("entry 3 of 3: \"") + unreachable + QStringLiteral("\" could not be opened")}))
+  EXPECT_TRUE(log.saidInOrder(
+      {QStringLiteral("entry 2 of 3: \"") + broken + QStringLiteral("\" could not be opened"),
+       QStringLiteral("entry 3 of 3: \"") + unreachable +
+           QStringLiteral("\" could not be opened")}))
       << log.messages().join(QLatin1Char('\n')).toStdString();
 }
 
@@ -367,7 +372,8 @@ TEST_F(MpvEngineTest, StopOrANewItemEndsAMetafileBeforeItsLaterEntries) {
   Wav(QStringLiteral("b.wav"), 0.5);
   const QString other = Wav(QStringLiteral("other.wav"), 0.4);
   const QString list = Media(QStringLiteral("two.asx"));
-  WriteFileBytes(list, "<asx><entry><ref href=\"a.wav\"/></entry><entry><ref href=\"b.wav\"/></entry></asx>");
+  WriteFileBytes(
+      list, "<asx><entry><ref href=\"a.wav\"/></entry><entry><ref href=\"b.wav\"/></entry></asx>");
   for (const bool replace : {false, true}) {
     SCOPED_TRACE(replace ? "another item" : "stop");
     PathRecorder played(engine);
@@ -375,20 +381,19 @@ TEST_F(MpvEngineTest, StopOrANewItemEndsAMetafileBeforeItsLaterEntries) {
     ASSERT_TRUE(WaitForState(MediaEngine::Playing));
     ASSERT_TRUE(WaitUntil([&] { return engine.currentPosition() > 0.2; }, kTimeoutMs));
     const size_t before = states.size();
-    if (replace) {
-      engine.setURL(other);
-      ASSERT_TRUE(WaitForState(MediaEngine::Playing));
-    } else {
+    if (replace)
+      engine.setURL(other);  // short: it may have played and ended by the next look
+    else
       engine.stop();
-    }
     ASSERT_TRUE(WaitForState(MediaEngine::Stopped));
     ProcessEventsFor(1200);  // longer than the rest of a.wav: b.wav would have started
-    EXPECT_EQ(played.paths.join(QLatin1Char(' ')).toStdString(),
-              (replace ? QStringList{a, other} : QStringList{a}).join(QLatin1Char(' ')).toStdString());
-    EXPECT_EQ(StatesSince(before), replace ? (std::vector<int>{MediaEngine::Transitioning,
-                                                               MediaEngine::Playing,
-                                                               MediaEngine::Stopped})
-                                           : std::vector<int>{MediaEngine::Stopped});
+    EXPECT_EQ(
+        played.paths.join(QLatin1Char(' ')).toStdString(),
+        (replace ? QStringList{a, other} : QStringList{a}).join(QLatin1Char(' ')).toStdString());
+    EXPECT_EQ(StatesSince(before),
+              replace ? (std::vector<int>{MediaEngine::Transitioning, MediaEngine::Playing,
+                                          MediaEngine::Stopped})
+                      : std::vector<int>{MediaEngine::Stopped});
   }
 }
 

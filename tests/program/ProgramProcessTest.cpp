@@ -288,8 +288,10 @@ TEST_F(ProgramProcessTest, AThreeEntryMetafilePlaysItsEntriesInOrder) {
                              music.filePath("three.wav")};
   for (const QString& f : files) WriteWav(f, 1.0);
   const QString list = music.filePath("mix.wmx");
-  WriteFileBytes(list, "<ASX version=\"3.0\"><Entry><Ref href=\"one.wav\"/></Entry>"
-                       "<Entry><Ref href=\"two.wav\"/></Entry><Entry><Ref href=\"three.wav\"/></Entry></ASX>");
+  WriteFileBytes(
+      list,
+      "<ASX version=\"3.0\"><Entry><Ref href=\"one.wav\"/></Entry>"
+      "<Entry><Ref href=\"two.wav\"/></Entry><Entry><Ref href=\"three.wav\"/></Entry></ASX>");
   QProcess& p = Start({list});
   QStringList seen;  // the files in the order the engine first opened them
   PollUntil(
