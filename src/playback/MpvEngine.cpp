@@ -220,6 +220,7 @@ void MpvEngine::requestLoad(const EngineLoad& load) {
 }
 
 void MpvEngine::preOpen(const QString& target) {
+  // A metafile plays as a run of entries, which only setURL starts.
   if (!mpv_ || hidden_ || itemActive_ || IsMetafileName(target)) return;
   // Only local files: a stream or a disc may take long to open and then play what it is by then.
   const EngineLoad load = LoadFor(target);

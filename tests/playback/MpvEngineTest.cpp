@@ -778,9 +778,13 @@ TEST_F(MpvEngineTest, AFileOpenedAheadThatIsNoPlainFileDoesWhenAskedForWhatItAlw
 
 // Only a local file, and only into an engine that has nothing open.
 TEST_F(MpvEngineTest, OnlyALocalFileIsOpenedAheadAndOnlyWhenNothingPlays) {
+  Wav(QStringLiteral("entry.wav"), 1.0);
+  // A metafile plays as a run of entries, which only asking for it starts.
+  const QString list = Media(QStringLiteral("list.wvx"));
+  WriteFileBytes(list, "<asx><entry><ref href=\"entry.wav\"/></entry></asx>");
   for (const QString& target :
        {QStringLiteral("wmpcd://0/05"), QStringLiteral("http://127.0.0.1:9/a.wav"),
-        QStringLiteral("fd://0"), Media(QStringLiteral("missing.wav"))})
+        QStringLiteral("fd://0"), Media(QStringLiteral("missing.wav")), list})
     engine.preOpen(target);
   EXPECT_EQ(engine.loadRequests(), 0);
 
