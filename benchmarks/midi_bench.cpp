@@ -112,33 +112,39 @@ std::vector<double> TimeToPlaying(MpvEngine& engine, const QString& path, int ru
   return ms;
 }
 // Opens the file afresh each run (so a MIDI song is rendered from its start again), waits for
-// Playing, seeks to 95 % and times until the position moves on from there, in ms.
-std::vector<double> SeekToPlaying(MpvEngine& engine, const QString& path, int runs) {
-  std::vector<double> ms;
-  for (int run = 0; run < runs; ++run) {
-    engine.setURL(path);
-    QElapsedTimer wait;
-    wait.start();
-    while (engine.playState() != MediaEngine::Playing || engine.duration() <= 0) {
-      if (wait.elapsed() > 10000) return {};
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    const double target = engine.duration() * 0.95;
-    QElapsedTimer clock;
-    clock.start();
-    engine.setCurrentPosition(target);
-    while (
-        !(engine.playState() == MediaEngine::Playing && engine.currentPosition() > target + 0.01)) {
-      if (clock.elapsed() > 30000) return {};
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    ms.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
-    engine.stop();
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < 200) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+// Playing, seeks to 95 % and times until libmpv plays from there, and until the position the
+// engine reports (read ten times a second) has moved on from there, in ms.
+struct SeekTimes {
+  std::vector<double> restart, moved;
+};
+bool SeekToPlaying(MpvEngine& engine, const QString& path, SeekTimes& times) {
+  engine.setURL(path);
+  QElapsedTimer wait;
+  wait.start();
+  while (engine.playState() != MediaEngine::Playing || engine.duration() <= 0) {
+    if (wait.elapsed() > 10000) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
   }
-  return ms;
+  const double target = engine.duration() * 0.95;
+  QElapsedTimer clock;
+  clock.start();
+  engine.setCurrentPosition(target);
+  bool restarted = false;
+  while (!(engine.playState() == MediaEngine::Playing && engine.currentPosition() > target + 0.01)) {
+    if (!restarted && !engine.seekPending()) {
+      restarted = true;
+      times.restart.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+    }
+    if (clock.elapsed() > 30000) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+  }
+  if (!restarted) times.restart.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+  times.moved.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+  engine.stop();
+  QElapsedTimer settle;
+  settle.start();
+  while (settle.elapsed() < 200) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  return true;
 }
 }  // namespace
 
@@ -214,24 +220,22 @@ int main(int argc, char** argv) {
         name, runs, Median(ms), *std::max_element(ms.begin(), ms.end()), cpu);
   }
   // Taken in turns, so that both see the same machine: most of a seek is libmpv's own.
-  std::vector<double> wavSeeks, midiSeeks;
-  for (int run = 0; run < runs; ++run) {
-    for (auto& [path, into] : {std::pair{wav, &wavSeeks}, std::pair{midi, &midiSeeks}}) {
-      const std::vector<double> ms = SeekToPlaying(engine, path, 1);
-      if (ms.empty()) {
+  SeekTimes wavSeeks, midiSeeks;
+  for (int run = 0; run < runs; ++run)
+    for (auto& [path, into] : {std::pair{wav, &wavSeeks}, std::pair{midi, &midiSeeks}})
+      if (!SeekToPlaying(engine, path, *into)) {
         std::fprintf(stderr, "%s: the seek to 95 %% did not play on\n", qPrintable(path));
         return 1;
       }
-      into->push_back(ms.front());
-    }
+  for (const auto& [name, times] : {std::pair{"WAV ", &wavSeeks}, std::pair{"MIDI", &midiSeeks}}) {
+    const double restart = Median(times->restart);
+    std::printf(
+        "%s seek to 95 %% over %d runs: playing from there after median %.1f ms (max %.1f ms); "
+        "the position read past it after median %.1f ms (max %.1f ms)%s\n",
+        name, runs, restart, *std::max_element(times->restart.begin(), times->restart.end()),
+        Median(times->moved), *std::max_element(times->moved.begin(), times->moved.end()),
+        times == &midiSeeks ? (restart <= kSeekGoalMs ? " - goal 150 ms: met" : " - goal 150 ms: MISSED")
+                            : "");
   }
-  std::printf(
-      "WAV  seek to 95 %% -> playing from there over %d runs: median %.1f ms, max %.1f ms\n", runs,
-      Median(wavSeeks), *std::max_element(wavSeeks.begin(), wavSeeks.end()));
-  std::printf(
-      "MIDI seek to 95 %% -> playing from there over %d runs: median %.1f ms, max %.1f ms "
-      "(goal %.0f ms: %s)\n",
-      runs, Median(midiSeeks), *std::max_element(midiSeeks.begin(), midiSeeks.end()), kSeekGoalMs,
-      Median(midiSeeks) <= kSeekGoalMs ? "met" : "MISSED");
   return 0;
 }

@@ -74,6 +74,8 @@ class MpvEngine : public QObject, public MediaEngine, public MediaTransport {
   // False when libmpv could not be started; every target then ends in Stopped.
   bool isReady() const { return mpv_ != nullptr; }
   QString startError() const override { return startError_; }
+  // A position set by the program that libmpv has not yet played from.
+  bool seekPending() const { return holdPosition_; }
   // How many items libmpv was asked to open, and its "path" property as last reported.
   int loadRequests() const { return loadRequests_; }
   // How often libmpv has woken the user-interface thread (each wakeup drains every event).
