@@ -658,6 +658,7 @@ bool MpvEngine::playOnInSequence(bool opened, int error) {
   timePos_ = 0;
   duration_ = 0;
   beginItem(next);
+  updatePositionPolling();
   if (video_) video_->setItemActive(false);
   requestLoad(next);
   emit transportChanged();

@@ -329,7 +329,7 @@ class PathRecorder {
 TEST_F(MpvEngineTest, AMetafilePlaysItsEntriesInOrderAsOneItem) {
   const QString a = Wav(QStringLiteral("a.wav"), 0.6);
   const QString b = Wav(QStringLiteral("b.wav"), 0.6);
-  const QString c = Wav(QStringLiteral("c.wav"), 0.8);
+  const QString c = Wav(QStringLiteral("c.wav"), 2.0);
   const QString broken = Media(QStringLiteral("broken.wav"));
   WriteFileBytes(broken, QByteArray(4096, '\x5A'));  // passes the gate, opens nothing
   const QString unreachable = QStringLiteral("http://127.0.0.1:1/c.wav");
@@ -346,7 +346,10 @@ TEST_F(MpvEngineTest, AMetafilePlaysItsEntriesInOrderAsOneItem) {
   ASSERT_TRUE(WaitForState(MediaEngine::Playing));
   ASSERT_TRUE(WaitUntil([&] { return engine.mpvPath() == c; }, kTimeoutMs))
       << played.paths.join(' ').toStdString();
-  ASSERT_TRUE(WaitUntil([&] { return std::abs(engine.duration() - 0.8) < 0.05; }, kTimeoutMs));
+  // Position and duration are the entry's own.
+  ASSERT_TRUE(WaitUntil([&] { return std::abs(engine.duration() - 2.0) < 0.05; }, kTimeoutMs));
+  ASSERT_TRUE(WaitUntil([&] { return engine.currentPosition() > 0.3; }, kTimeoutMs));
+  EXPECT_LT(engine.currentPosition(), 2.0);
   EXPECT_EQ(engine.playState(), MediaEngine::Playing);
   ASSERT_TRUE(WaitForState(MediaEngine::Stopped));
   ProcessEventsFor(300);
