@@ -13,7 +13,7 @@
 
 namespace {
 constexpr int kDeepest = 4;         // metafiles followed below the one given
-constexpr int kMostMetafiles = 64;  // read in all: a web of entryrefs cannot take long
+constexpr int kMostMetafiles = 16;  // read in all: a web of entryrefs cannot take long
 constexpr int kMostEntries = 1000;
 
 void Warn(const QString& metafile, const QString& what) {
