@@ -18,15 +18,34 @@
 #include "playback/MpvVideoOutput.h"
 
 namespace {
-// Observed properties, by reply id.
-enum Observed : quint64 {
-  kDuration = 1,
-  kPausedForCache,
-  kVolume,
-  kMute,
-  kPath,
-  kVideoTrack,
-  kAlbumArt
+// The properties libmpv reports as they change, each named once: its events carry the reply id.
+// Not "pause": libmpv pauses only when the engine tells it to (no input, no scripts, keep-open
+// off), so the engine's own value is the truth; its echo comes late, coalesced and maybe from an
+// earlier set, and would undo a later one for a moment. Not "time-pos": it changes with every
+// audio frame, and the engine asks for it at the tick's rate instead.
+enum class Observed : quint64 {
+  Duration = 1,
+  PausedForCache,
+  Volume,
+  Mute,
+  Path,
+  VideoTrack,
+  AlbumArt
+};
+struct ObservedProperty {
+  Observed id;
+  const char* name;
+  mpv_format format;
+};
+constexpr ObservedProperty kObserved[] = {
+    {Observed::Duration, "duration", MPV_FORMAT_DOUBLE},
+    {Observed::PausedForCache, "paused-for-cache", MPV_FORMAT_FLAG},
+    {Observed::Volume, "volume", MPV_FORMAT_DOUBLE},
+    {Observed::Mute, "mute", MPV_FORMAT_FLAG},
+    {Observed::Path, "path", MPV_FORMAT_STRING},
+    // Unavailable while no video track is selected.
+    {Observed::VideoTrack, "current-tracks/video/id", MPV_FORMAT_INT64},
+    {Observed::AlbumArt, "current-tracks/video/albumart", MPV_FORMAT_FLAG},
 };
 
 // The user's mpv configuration, scripts and downloaders stay out, so that the program behaves
@@ -118,17 +137,8 @@ void MpvEngine::Start() {
   // libmpv's own warnings and errors (why a file does not open or decode) go to the log; its
   // details too when the category's debug output is on.
   mpv_request_log_messages(mpv_, lcEngine().isDebugEnabled() ? "v" : "warn");
-  mpv_observe_property(mpv_, kDuration, "duration", MPV_FORMAT_DOUBLE);
-  // Not "pause": libmpv pauses only when the engine tells it to (no input, no scripts, keep-open
-  // off), so the engine's own value is the truth. Its echo comes late, coalesced and maybe from an
-  // earlier set, and would undo a later one for a moment.
-  mpv_observe_property(mpv_, kPausedForCache, "paused-for-cache", MPV_FORMAT_FLAG);
-  mpv_observe_property(mpv_, kVolume, "volume", MPV_FORMAT_DOUBLE);
-  mpv_observe_property(mpv_, kMute, "mute", MPV_FORMAT_FLAG);
-  mpv_observe_property(mpv_, kPath, "path", MPV_FORMAT_STRING);
-  // Unavailable while no video track is selected.
-  mpv_observe_property(mpv_, kVideoTrack, "current-tracks/video/id", MPV_FORMAT_INT64);
-  mpv_observe_property(mpv_, kAlbumArt, "current-tracks/video/albumart", MPV_FORMAT_FLAG);
+  for (const ObservedProperty& observed : kObserved)
+    mpv_observe_property(mpv_, static_cast<quint64>(observed.id), observed.name, observed.format);
   // Video can only open while a render context exists, so it comes before any load.
   video_ = std::make_unique<MpvVideoOutput>(mpv_);
   connect(video_.get(), &MpvVideoOutput::pathChosen, this, &MpvEngine::sendHeldLoad);
@@ -178,7 +188,8 @@ EngineLoad MpvEngine::LoadFor(const QString& target, std::vector<MetafileEntry>*
       for (EngineLoad& alternative : entry.alternatives)
         alternative = ThroughOwnProtocol(alternative);
     if (found.empty())
-      load = {EngineLoad::Kind::Refused, {}, {}, QStringLiteral("the metafile has nothing to play")};
+      load = {
+          EngineLoad::Kind::Refused, {}, {}, QStringLiteral("the metafile has nothing to play")};
     else
       load = found.front().alternatives.front();
     if (entries) *entries = std::move(found);
@@ -466,7 +477,7 @@ bool MpvEngine::isCurrentEntry(qint64 entry) const {
 void MpvEngine::handleEvent(const mpv_event& event) {
   switch (event.event_id) {
     case MPV_EVENT_PROPERTY_CHANGE:
-      handleProperty(*static_cast<const mpv_event_property*>(event.data));
+      handleProperty(event.reply_userdata, *static_cast<const mpv_event_property*>(event.data));
       break;
     case MPV_EVENT_COMMAND_REPLY:
       handleReply(event.reply_userdata, event.error,
@@ -589,7 +600,7 @@ void MpvEngine::handleReply(quint64 userData, int error, const mpv_node& result)
   }
 }
 
-void MpvEngine::handleProperty(const mpv_event_property& property) {
+void MpvEngine::handleProperty(quint64 id, const mpv_event_property& property) {
   const bool has = property.format != MPV_FORMAT_NONE && property.data;
   auto flag = [&] {
     return has && property.format == MPV_FORMAT_FLAG && *static_cast<int*>(property.data) != 0;
@@ -598,23 +609,33 @@ void MpvEngine::handleProperty(const mpv_event_property& property) {
     return has && property.format == MPV_FORMAT_DOUBLE ? *static_cast<double*>(property.data)
                                                        : fallback;
   };
-  if (qstrcmp(property.name, "duration") == 0) {
-    duration_ = std::max(0.0, number(0));
-  } else if (qstrcmp(property.name, "paused-for-cache") == 0) {
-    pausedForCache_ = flag();
-    updatePlayingState();
-  } else if (qstrcmp(property.name, "volume") == 0) {
-    volume_ = number(volume_);
-  } else if (qstrcmp(property.name, "mute") == 0) {
-    mute_ = flag();
-  } else if (qstrcmp(property.name, "path") == 0) {
-    path_ = has && property.format == MPV_FORMAT_STRING
-                ? FileNameText(*static_cast<char**>(property.data))
-                : QString();
-  } else if (qstrcmp(property.name, "current-tracks/video/id") == 0) {
-    videoTrack_ = has;
-  } else if (qstrcmp(property.name, "current-tracks/video/albumart") == 0) {
-    albumArt_ = flag();
+  switch (static_cast<Observed>(id)) {
+    case Observed::Duration:
+      duration_ = std::max(0.0, number(0));
+      break;
+    case Observed::PausedForCache:
+      pausedForCache_ = flag();
+      updatePlayingState();
+      break;
+    case Observed::Volume:
+      volume_ = number(volume_);
+      break;
+    case Observed::Mute:
+      mute_ = flag();
+      break;
+    case Observed::Path:
+      path_ = has && property.format == MPV_FORMAT_STRING
+                  ? FileNameText(*static_cast<char**>(property.data))
+                  : QString();
+      break;
+    case Observed::VideoTrack:
+      videoTrack_ = has;
+      break;
+    case Observed::AlbumArt:
+      albumArt_ = flag();
+      break;
+    default:
+      return;  // not one of ours
   }
   emit transportChanged();
 }

@@ -110,7 +110,7 @@ class MpvEngine : public QObject, public MediaEngine, public MediaTransport {
   void forgetHidden();
   void drainEvents();
   void handleEvent(const mpv_event& event);
-  void handleProperty(const mpv_event_property& property);
+  void handleProperty(quint64 id, const mpv_event_property& property);
   void handleReply(quint64 userData, int error, const mpv_node& result);
   bool isCurrentEntry(qint64 entry) const;
   void itemLoaded();
