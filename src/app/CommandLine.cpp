@@ -6,6 +6,7 @@
 #include "app/Module1.h"
 #include "platform/FileNames.h"
 #include "platform/FileUrl.h"
+#include "platform/NamePatterns.h"
 
 namespace {
 constexpr qsizetype kExtensionLength = 4;
@@ -64,7 +65,7 @@ bool IsPlaylistName(const QString& name) {
   const QString a = CommandLineText({name});
   if (a.size() >= kExtensionLength && a.mid(a.size() - kExtensionLength, 3) == QLatin1String("pla"))
     return true;
-  return EndsWithExtension(name, ".pla") || EndsWithExtension(name, ".m3u");
+  return IsPlaylistFileName(name);
 }
 
 bool IsM3uName(const QString& name) { return EndsWithExtension(name, ".m3u"); }

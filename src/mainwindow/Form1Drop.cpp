@@ -9,7 +9,6 @@
 #include "platform/Controls.h"
 #include "platform/FileDrop.h"
 #include "platform/MessageBox.h"
-#include "platform/PlayableKinds.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Widgets.h"
 #include "playback/MediaEngine.h"
@@ -18,11 +17,6 @@
 
 namespace {
 const QString kPlaylistFull = QStringLiteral("Maximun files possible is 50");
-
-bool IsPlaylistPath(const QString& path) {
-  return MatchesPatternList(QString::fromLatin1(kPlaylistFilePattern),
-                            NameAfterLastSeparator(path));
-}
 
 int RowOf(const FileList& list, const QString& name) {
   for (int i = 0; i < list.ListCount(); ++i)
@@ -41,7 +35,7 @@ void Form1::OpenDroppedFiles(const QStringList& paths) {
 bool Form1::OpenDropped(const QStringList& media, const QStringList& others) {
   if (!IsLoaded()) return false;
   for (const QString& path : others) {
-    if (IsPlaylistPath(path)) return PlayDroppedPlaylist(path);
+    if (IsPlaylistFileName(path)) return PlayDroppedPlaylist(path);
   }
   if (media.isEmpty()) return false;
   if (Value(Check2) != 1) {

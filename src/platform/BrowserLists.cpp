@@ -31,6 +31,7 @@
 
 #include "platform/AudioCd.h"
 #include "platform/FileNames.h"
+#include "platform/NamePatterns.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Widgets.h"
 
@@ -92,46 +93,6 @@ void SortByName(QStringList& names) {
   for (const auto& key : keys) sorted.append(names[key.second]);
   names = std::move(sorted);
 }
-
-// A pattern list such as "*.mp3;*.wav", matched case-insensitively as the old file system did.
-class NamePatterns {
- public:
-  NamePatterns() = default;
-  explicit NamePatterns(const QString& list) {
-    for (const QString& raw : list.split(QLatin1Char(';'))) {
-      const QString pattern = raw.trimmed();
-      if (pattern.isEmpty()) continue;
-      if (pattern == QLatin1String("*") || pattern == QLatin1String("*.*")) {
-        all_ = true;  // "*.*" also took names without a dot
-      } else if (pattern.startsWith(QLatin1String("*.")) && !HasWildcard(pattern.mid(1))) {
-        suffixes_.append(pattern.mid(1));
-      } else {
-        others_.append(QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern),
-                                          QRegularExpression::CaseInsensitiveOption));
-      }
-    }
-    if (suffixes_.isEmpty() && others_.isEmpty()) all_ = true;
-  }
-
-  bool Matches(const QString& name) const {
-    if (all_) return true;
-    for (const QString& suffix : suffixes_)
-      if (name.endsWith(suffix, Qt::CaseInsensitive)) return true;
-    for (const QRegularExpression& re : others_)
-      if (re.match(name).hasMatch()) return true;
-    return false;
-  }
-
- private:
-  static bool HasWildcard(const QString& text) {
-    return text.contains(QLatin1Char('*')) || text.contains(QLatin1Char('?')) ||
-           text.contains(QLatin1Char('['));
-  }
-
-  bool all_ = false;
-  QStringList suffixes_;
-  QList<QRegularExpression> others_;
-};
 
 enum class EntryType { Folder, File, Other };
 
@@ -297,10 +258,6 @@ class FolderListing {
   bool done_ = false;
   QStringList names_;
 };
-
-bool MatchesPatternList(const QString& patterns, const QString& name) {
-  return NamePatterns(patterns).Matches(name);
-}
 
 void SortAsListed(QStringList& names) { SortByName(names); }
 

@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+#include "platform/NamePatterns.h"
+
 class QStringListModel;
 
 // The drive, folder and file lists of the browser, with the old controls' semantics. Written
@@ -33,9 +35,6 @@ QStringList BrowsableRoots(const QList<MountedVolume>& volumes, const QString& h
 // stand in for a slow network folder.
 void SetFolderReadHook(std::function<void(const QString& folder)> hook);
 
-// A name matches a pattern list ("*.mp3;*.wav;...") as the file list matches it:
-// case-insensitively.
-bool MatchesPatternList(const QString& patterns, const QString& name);
 // Names in the file list's order: by name, ignoring case.
 void SortAsListed(QStringList& names);
 

@@ -15,7 +15,6 @@
 #include "platform/FileNames.h"
 #include "platform/FileUrl.h"
 #include "platform/Logging.h"
-#include "platform/PlayableKinds.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Widgets.h"
 #include "playback/EngineTarget.h"
@@ -150,9 +149,8 @@ bool PlayerRemote::OpenUri(const QString& uri) {
     return refuse("no file of this machine (another host, a device, a pipe, a broken link)");
   if (!IsFilePath(load.url) || !IsReadablePath(load.url)) return refuse("not a readable file");
   const QString name = NameAfterLastSeparator(load.url);
-  const bool playlist = MatchesPatternList(QString::fromLatin1(kPlaylistFilePattern), name);
-  if (!playlist && !MatchesPatternList(QString::fromLatin1(kMediaFilePattern), name))
-    return refuse("not a kind of file the player plays");
+  const bool playlist = IsPlaylistFileName(name);
+  if (!playlist && !IsMediaFileName(name)) return refuse("not a kind of file the player plays");
   if (!form_.OpenDropped(playlist ? QStringList() : QStringList{load.url},
                          playlist ? QStringList{load.url} : QStringList()))
     return refuse(playlist ? "the playlist cannot be read" : "the playlist is full");
