@@ -268,9 +268,9 @@ void AppendInReadingOrder(QList<Place> places, QWidget* window, QList<QWidget*>&
     // Columns first, each read down before the next; a single control beside a column is read in
     // its row instead.
     const QList<QList<Place>> columns = Cut(places, false);
-    const bool readDown = columns.size() > 1 &&
-                          std::all_of(columns.begin(), columns.end(),
-                                      [](const QList<Place>& c) { return c.size() > 1; });
+    const bool readDown =
+        columns.size() > 1 && std::all_of(columns.begin(), columns.end(),
+                                          [](const QList<Place>& c) { return c.size() > 1; });
     const QList<QList<Place>> runs = readDown ? columns : Cut(places, true);
     if (runs.size() > 1) {
       for (const QList<Place>& run : runs) AppendInReadingOrder(run, window, order);

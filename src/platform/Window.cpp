@@ -1,7 +1,5 @@
 #include "platform/Window.h"
 
-#include "platform/Accessibility.h"
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -9,6 +7,7 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "platform/Accessibility.h"
 #include "platform/Application.h"
 
 FormWidget::FormWidget(QWidget* parent) : QWidget(parent) { UseDesignLook(this); }

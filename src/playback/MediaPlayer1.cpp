@@ -433,7 +433,10 @@ bool MediaPlayer1::eventFilter(QObject* watched, QEvent* event) {
   } else if (keptSince_.isValid() && keptSince_.elapsed() < kKeepPlaceMs) {
     if (w->geometry() != keepPlace_ && !w->isFullScreen() && !w->isMaximized())
       QMetaObject::invokeMethod(
-          this, [this] { if (QWidget* top = window(); top != this) top->setGeometry(keepPlace_); },
+          this,
+          [this] {
+            if (QWidget* top = window(); top != this) top->setGeometry(keepPlace_);
+          },
           Qt::QueuedConnection);
   } else {
     keptSince_.invalidate();

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -269,8 +269,8 @@ TEST(MediaPlayer1, KeysSeekAndChangeTheVolumeInSteps) {
   const struct {
     int key;
     int volume;
-  } volumeCases[] = {{Qt::Key_Right, 55}, {Qt::Key_Left, 45}, {Qt::Key_PageUp, 70},
-                     {Qt::Key_PageDown, 30}, {Qt::Key_Home, 0}, {Qt::Key_End, 100}};
+  } volumeCases[] = {{Qt::Key_Right, 55},    {Qt::Key_Left, 45}, {Qt::Key_PageUp, 70},
+                     {Qt::Key_PageDown, 30}, {Qt::Key_Home, 0},  {Qt::Key_End, 100}};
   for (const auto& c : volumeCases) {
     SCOPED_TRACE(c.key);
     TransportEngine engine;

@@ -19,7 +19,8 @@ import wave
 
 import pyatspi
 
-TAB, RETURN, RIGHT = 0xFF09, 0xFF0D, 0xFF53
+TAB, RETURN, RIGHT, ESCAPE = 0xFF09, 0xFF0D, 0xFF53, 0xFF1B
+ALT_KEYCODE = 64  # the left Alt key of the X server's standard keyboard
 TIMEOUT = 60  # s; the sanitised build starts slowly on a busy machine
 
 # Each window's Tab stops in reading order, by what a screen reader reads for them (a drop-down
@@ -262,6 +263,21 @@ def run(app):
     check("Shuffle" not in labels, f"the letters of the shuffle box are read as labels: {labels}")
 
     check_tab_order(app, "main window", MAIN_WINDOW)
+
+    # Alt+Enter puts the video on the whole screen; Esc gives the window back where it was.
+    def extents():
+        e = main_window.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        return (e.x, e.y, e.width, e.height)
+    windowed = extents()
+    pyatspi.Registry.generateKeyboardEvent(ALT_KEYCODE, None, pyatspi.KEY_PRESS)
+    press(RETURN)
+    pyatspi.Registry.generateKeyboardEvent(ALT_KEYCODE, None, pyatspi.KEY_RELEASE)
+    until(lambda: extents()[2:] == (1280, 1024), timeout=20, what="the full screen")
+    video = find(main_window, pyatspi.ROLE_FILLER, name="Video")
+    check(video is not None and video.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).width
+          == 1280, "the video fills the screen")
+    press(ESCAPE)
+    until(lambda: extents() == windowed, timeout=20, what=f"the window back at {windowed}")
 
     # Enter presses the focused TIPS button; the tips open.
     tab_to(app, "TIPS")

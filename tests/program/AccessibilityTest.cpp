@@ -11,8 +11,8 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
 #include <QToolButton>
@@ -33,7 +33,8 @@ namespace {
 // description.
 QString ReadAs(QWidget* w) {
   QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
-  return qobject_cast<QComboBox*>(w) ? a->text(QAccessible::Description) : a->text(QAccessible::Name);
+  return qobject_cast<QComboBox*>(w) ? a->text(QAccessible::Description)
+                                     : a->text(QAccessible::Name);
 }
 
 // The controls Tab reaches from the focused one, one round.
@@ -244,7 +245,7 @@ TEST_F(AccessibilityTest, AControlOutsideItsWindowTakesNoFocusUntilItIsBack) {
   skin.Show();
   ProcessEventsFor(20);
   QWidget* w = skin.Widget();
-  const QList<QWidget*> right = {skin.Check2, skin.Combo1, skin.Command3, skin.Command5,
+  const QList<QWidget*> right = {skin.Check2, skin.Combo1,   skin.Command3, skin.Command5,
                                  skin.List1,  skin.Command4, skin.Check3};
   for (QWidget* c : right) EXPECT_EQ(c->focusPolicy(), Qt::NoFocus) << ReadAs(c).toStdString();
   skin.Drive1->setFocus();
@@ -275,15 +276,24 @@ TEST(ReadingOrder, ColumnsAreReadDownUnlessARowSpansThem) {
     QStringList order;
   } cases[] = {
       {"two columns",
-       {{"rightTop", 100, 0, 40}, {"leftLow", 0, 60, 40}, {"rightLow", 100, 30, 40},
-        {"leftTop", 0, 0, 40}, {"leftMiddle", 0, 30, 40}},
+       {{"rightTop", 100, 0, 40},
+        {"leftLow", 0, 60, 40},
+        {"rightLow", 100, 30, 40},
+        {"leftTop", 0, 0, 40},
+        {"leftMiddle", 0, 30, 40}},
        {"leftTop", "leftMiddle", "leftLow", "rightTop", "rightLow"}},
       {"a row across the columns",
-       {{"rightTop", 100, 0, 40}, {"across", 0, 100, 150}, {"leftLow", 0, 60, 40},
-        {"rightLow", 100, 30, 40}, {"leftTop", 0, 0, 40}, {"leftMiddle", 0, 30, 40}},
+       {{"rightTop", 100, 0, 40},
+        {"across", 0, 100, 150},
+        {"leftLow", 0, 60, 40},
+        {"rightLow", 100, 30, 40},
+        {"leftTop", 0, 0, 40},
+        {"leftMiddle", 0, 30, 40}},
        {"leftTop", "rightTop", "leftMiddle", "rightLow", "leftLow", "across"}},
       {"a box below, beside a column of buttons",
-       {{"box", 0, 100, 80}, {"third", 100, 60, 40}, {"first", 100, 0, 40},
+       {{"box", 0, 100, 80},
+        {"third", 100, 60, 40},
+        {"first", 100, 0, 40},
         {"second", 100, 30, 40}},
        {"first", "second", "third", "box"}},
   };
