@@ -29,6 +29,8 @@ PACKAGES=(
   locales
   # the window tests run once under GTK's platform theme with a dark scheme
   qt6-gtk-platformtheme
+  # the accessibility test reads the windows as a screen reader does (AT-SPI, a window manager)
+  at-spi2-core dbus-bin python3-pyatspi gir1.2-atspi-2.0 python3-gi openbox
   # the install test validates the desktop entry and the metainfo; cpack's DEB needs dpkg-shlibdeps
   desktop-file-utils appstream dpkg-dev
 )

@@ -28,6 +28,7 @@ FormWidget* frmSplash::Build() {
   // frame's own.
   w->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
   w->setWindowIcon(QIcon(QStringLiteral(":/icons/quarveline.png")));
+  SetWindowRole(w, WindowRole::Frame, QStringLiteral("QUARVELINE Media Player"));
   w->setFixedSize(PixelsFromTwips(5400), PixelsFromTwips(2475));
   w->setAutoFillBackground(true);
   SetBackColor(w, RGB(255, 192, 128));

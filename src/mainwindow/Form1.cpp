@@ -10,6 +10,7 @@
 #include "app/Module1.h"
 #include "app/SettingsFile.h"
 #include "mainwindow/OtherWindows.h"
+#include "platform/Accessibility.h"
 #include "platform/BrowserLists.h"
 #include "platform/Controls.h"
 #include "platform/FileDrop.h"
@@ -91,6 +92,8 @@ FormWidget* Form1::Build() {
   auto* window = new FormWidget;
   window->setWindowIcon(QIcon(QStringLiteral(":/icons/quarveline.png")));
   window->setWindowTitle(QString());
+  // The caption scrolls and shows the time: assistive tools read the product's name instead.
+  SetWindowRole(window, WindowRole::Frame, QStringLiteral("QUARVELINE Media Player"));
   SetBackColor(window, RGB(0, 64, 0));
   window->setAutoFillBackground(true);
   window->SetOuterWidth(PixelsFromTwips(8790));
@@ -155,6 +158,9 @@ void Form1::ConnectEvents() {
   for (Label* l : {static_cast<Label*>(Label2), Label3, Label4})
     QObject::connect(l, &Label::DblClick, [this] { NowPlayingLabel_DblClick(); });
   QObject::connect(Timer1, &QTimer::timeout, [this] { Timer1_Timer(); });
+  QObject::connect(MediaPlayer1, &MediaPlayer1::FullScreenChanged, [this] {
+    if (services_.onModesChanged) services_.onModesChanged();
+  });
 }
 
 void Form1::Form_Load() {

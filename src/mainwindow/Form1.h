@@ -37,7 +37,8 @@ struct Form1Services {
   std::function<void()> onUnloaded;
   // The Change Skin, password and tip windows; none when null.
   OtherWindows* windows = nullptr;
-  // Runs when Repeat, the playlist box or the shuffle box changes.
+  // Runs when Repeat, the playlist box or the shuffle box changes, and when the player goes in or
+  // out of full screen or can no longer go (or now can).
   std::function<void()> onModesChanged;
 };
 

@@ -127,10 +127,10 @@ std::span<const ControlRow<Form1>> Form1::ControlTable() {
      }},
     {Member<&Form1::Label3>(),
      {.kind = K::TransparentLabel, .place = {2760, 480, 2295, 615}, .fore = Rgb(0, 0, 0),
-      .font = kNowPlaying, .name = "Now playing"}},
+      .font = kNowPlaying}},
     {Member<&Form1::Label4>(),
      {.kind = K::TransparentLabel, .place = {2780, 480, 2295, 615}, .fore = Rgb(0, 0, 0),
-      .font = kNowPlaying, .name = "Now playing"}},
+      .font = kNowPlaying}},
     // The tick sets its symbol glyphs.
     {Member<&Form1::Label2>(),
      {.kind = K::SymbolLabel, .place = {2760, 380, 2295, 375}, .fore = Rgb(192, 0, 0),
@@ -157,6 +157,11 @@ std::span<const ControlRow<Form1>> Form1::ControlTable() {
 void Form1::BuildControls(FormWidget* window) {
   ::BuildControls(*this, ControlTable(), kStyle, window);
   OpenBrowserAt(*Drive1, *Dir1, *File1, CurrentFolder());
+  // What plays is read as the label's text, which is told when it changes; the label drawn 20
+  // twips beside it is its shadow, and the letters beside the shuffle box spell its name.
+  Label3->setAccessibleDescription(QStringLiteral("Now playing"));
+  ReadAsOne(Label3, {Label4});
+  ReadAsOne(Check3, {Label5, Label6});
   TabInReadingOrder(window);
 }
 

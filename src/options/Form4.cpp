@@ -25,6 +25,7 @@ void GateTextBox::keyPressEvent(QKeyEvent* event) {
 FormWidget* Form4::Build() {
   auto* w = new FormWidget;
   w->setWindowTitle(QStringLiteral("Password"));
+  SetWindowRole(w, WindowRole::Dialog);
   w->setWindowIcon(QIcon(QStringLiteral(":/icons/quarveline.png")));
   w->setFixedSize(PixelsFromTwips(4605), PixelsFromTwips(4500));
   w->setAutoFillBackground(true);

@@ -47,6 +47,7 @@ Control* Box(QWidget* parent, const QString& caption, double l, double t, double
 FormWidget* Form5::Build() {
   auto* w = new FormWidget;
   w->setWindowTitle(QStringLiteral("Advanced Options"));
+  SetWindowRole(w, WindowRole::Dialog);
   w->setWindowIcon(QIcon(QStringLiteral(":/icons/quarveline.png")));
   w->setFixedSize(PixelsFromTwips(5625), PixelsFromTwips(6600));
   w->setAutoFillBackground(true);
@@ -107,6 +108,7 @@ FormWidget* Form5::Build() {
   for (size_t i = 0; i < Swatches.size(); ++i)
     names.append({Swatches.at(i), colours.at(static_cast<qsizetype>(i))});
   NameUncaptionedControls(names);
+  ReadAsOptionButtons({Swatches.begin(), Swatches.end()});
   TabInReadingOrder(w);
 
   ConnectEvents();

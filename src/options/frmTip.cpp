@@ -48,6 +48,7 @@ QPixmap BulbPicture() {
 FormWidget* frmTip::Build() {
   auto* w = new FormWidget;
   w->setWindowTitle(QStringLiteral("Tip of the Day"));
+  SetWindowRole(w, WindowRole::Dialog);
   w->setWindowIcon(QIcon(QStringLiteral(":/icons/quarveline.png")));
   w->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                     Qt::WindowCloseButtonHint);

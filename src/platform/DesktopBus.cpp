@@ -101,10 +101,12 @@ class MprisRoot final : public QDBusAbstractAdaptor {
   Q_PROPERTY(QString DesktopEntry READ DesktopEntry)
   Q_PROPERTY(QStringList SupportedUriSchemes READ SupportedUriSchemes)
   Q_PROPERTY(QStringList SupportedMimeTypes READ SupportedMimeTypes)
+  Q_PROPERTY(bool Fullscreen READ Fullscreen WRITE SetFullscreen)
+  Q_PROPERTY(bool CanSetFullscreen READ CanSetFullscreen)
 
  public:
   MprisRoot(MprisObject* parent, RemotePlayer& player)
-      : QDBusAbstractAdaptor(parent), player_(player) {}
+      : QDBusAbstractAdaptor(parent), object_(parent), player_(player) {}
 
   bool CanQuit() const { return true; }
   bool CanRaise() const { return true; }
@@ -117,6 +119,12 @@ class MprisRoot final : public QDBusAbstractAdaptor {
   QStringList SupportedMimeTypes() const {
     return QString::fromLatin1(kPlayableMimeTypes).split(QLatin1Char(';'));
   }
+  bool Fullscreen() const { return player_.Fullscreen(); }
+  void SetFullscreen(bool on) {
+    if (player_.CanSetFullscreen()) player_.SetFullscreen(on);
+    object_->Changed();
+  }
+  bool CanSetFullscreen() const { return player_.CanSetFullscreen(); }
 
  public slots:
   void Raise() { player_.Raise(); }
@@ -127,6 +135,7 @@ class MprisRoot final : public QDBusAbstractAdaptor {
   }
 
  private:
+  MprisObject* object_;
   RemotePlayer& player_;
 };
 
@@ -399,6 +408,8 @@ struct Told {
   bool canPlay = false;
   bool canPause = false;
   bool canSeek = false;
+  bool fullscreen = false;
+  bool canSetFullscreen = false;
   double position = 0;
   qint64 positionAtMs = 0;
 };
@@ -460,13 +471,20 @@ struct DesktopBus::Impl {
     now.canPlay = player.CanPlay();
     now.canPause = player.CanPause();
     now.canSeek = player.CanSeek();
+    now.fullscreen = player.Fullscreen();
+    now.canSetFullscreen = player.CanSetFullscreen();
     now.position = player.Position();
     now.positionAtMs = clock.elapsed();
 
     QVariantMap changed;
+    QVariantMap rootChanged;
     auto note = [&](const char* property, bool differs, const QVariant& value) {
       if (first || differs) changed.insert(QString::fromLatin1(property), value);
     };
+    if (first || now.fullscreen != told.fullscreen)
+      rootChanged.insert(QStringLiteral("Fullscreen"), now.fullscreen);
+    if (first || now.canSetFullscreen != told.canSetFullscreen)
+      rootChanged.insert(QStringLiteral("CanSetFullscreen"), now.canSetFullscreen);
     note("PlaybackStatus", now.status != told.status, now.status);
     note("LoopStatus", now.loop != told.loop, now.loop);
     note("Shuffle", now.shuffle != told.shuffle, now.shuffle);
@@ -493,6 +511,12 @@ struct DesktopBus::Impl {
       QDBusMessage signal = QDBusMessage::createSignal(kObjectPath, kPropertiesInterface,
                                                        QStringLiteral("PropertiesChanged"));
       signal << kPlayerInterface << changed << QStringList();
+      bus.send(signal);
+    }
+    if (!rootChanged.isEmpty()) {
+      QDBusMessage signal = QDBusMessage::createSignal(kObjectPath, kPropertiesInterface,
+                                                       QStringLiteral("PropertiesChanged"));
+      signal << kRootInterface << rootChanged << QStringList();
       bus.send(signal);
     }
     inhibit->SetWanted(player.ShowsVideo());

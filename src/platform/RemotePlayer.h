@@ -46,4 +46,8 @@ class RemotePlayer {
   virtual bool CanSeek() const = 0;
   // Moving pictures are playing: the screen must not blank.
   virtual bool ShowsVideo() const = 0;
+  // The video fills the screen; a player without full screen never does.
+  virtual bool Fullscreen() const { return false; }
+  virtual bool CanSetFullscreen() const { return false; }
+  virtual void SetFullscreen(bool) {}
 };

@@ -7,6 +7,7 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "platform/Accessibility.h"
 #include "platform/Application.h"
 
 FormWidget::FormWidget(QWidget* parent) : QWidget(parent) { UseDesignLook(this); }
@@ -21,7 +22,10 @@ constexpr QSize kToolWindowFrame(6, 22);
 void FormWidget::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (onResize) onResize();
+  KeepFocusInClientArea(this);
 }
+
+bool FormWidget::focusNextPrevChild(bool next) { return FocusNextInReadingOrder(this, next); }
 
 void FormWidget::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
@@ -74,6 +78,10 @@ bool FormWidget::event(QEvent* event) {
     // Key preview: the window sees key presses before its controls.
     if (event->type() == QEvent::KeyPress && onKeyPreview &&
         onKeyPreview(static_cast<QKeyEvent*>(event)))
+      return true;
+    // Here only when the focused control left the key alone.
+    if (event->type() == QEvent::KeyPress &&
+        PressFocusedButton(this, static_cast<QKeyEvent*>(event)))
       return true;
   }
   return QWidget::event(event);

@@ -40,6 +40,8 @@ class FormWidget : public QWidget {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool event(QEvent* event) override;
+  // Tab follows the reading order of the controls as they stand now.
+  bool focusNextPrevChild(bool next) override;
 
  private:
   void SetClientSize(QSize client);

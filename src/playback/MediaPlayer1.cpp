@@ -1,9 +1,12 @@
 #include "playback/MediaPlayer1.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStyle>
@@ -11,6 +14,8 @@
 #include <QToolButton>
 #include <QWindow>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include "platform/Accessibility.h"
 #include "platform/StartupTrace.h"
@@ -20,6 +25,54 @@
 
 namespace {
 constexpr int kPollMs = 250;
+// The running time is told to assistive tools at most once a second.
+constexpr int kTimeToldEveryMs = 1000;
+// Keys move the seek bar by 5 s and a page by 30 s, or by a twentieth and a fifth of a short item.
+constexpr int kSeekStepMs = 5000;
+constexpr int kSeekPageMs = 30000;
+constexpr int kVolumeStep = 5;
+constexpr int kVolumePage = 20;
+
+// A bar that a click sets to the place clicked, along its whole width, and that follows the mouse
+// while held, as media players' bars do; the toolkit's own moves a page towards a click.
+class JumpingBar final : public QSlider {
+ public:
+  explicit JumpingBar(QWidget* parent) : QSlider(Qt::Horizontal, parent) {}
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    if (event->button() != Qt::LeftButton || maximum() <= minimum()) {
+      QSlider::mousePressEvent(event);
+      return;
+    }
+    event->accept();
+    setSliderDown(true);
+    Follow(event);
+  }
+  void mouseMoveEvent(QMouseEvent* event) override {
+    if (!isSliderDown()) {
+      QSlider::mouseMoveEvent(event);
+      return;
+    }
+    event->accept();
+    Follow(event);
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (!isSliderDown() || event->button() != Qt::LeftButton) {
+      QSlider::mouseReleaseEvent(event);
+      return;
+    }
+    event->accept();
+    Follow(event);
+    setSliderDown(false);
+  }
+
+ private:
+  void Follow(const QMouseEvent* event) {
+    const int x = std::clamp(static_cast<int>(event->position().x()), 0, width());
+    setSliderPosition(QStyle::sliderValueFromPosition(minimum(), maximum(), x, width()));
+  }
+};
 
 // Shows the engine's video. A picture from the engine is rendered at this widget's size, so
 // painting is a copy; while the widget is not on screen it asks for no frames at all. An engine
@@ -39,6 +92,9 @@ class VideoView final : public QWidget {
     connect(output_, &VideoFrameSource::pathChosen, this, &VideoView::embedWindow);
     embedWindow();
   }
+  std::function<void()> onDoubleClick;
+  // Full screen keeps the focus here: Tab has nowhere else to go.
+  bool keepsFocus = false;
   ~VideoView() override {
     if (output_) output_->removeView(this);
   }
@@ -59,6 +115,20 @@ class VideoView final : public QWidget {
     tellSize();
   }
   void showEvent(QShowEvent*) override { tellSize(); }
+  void mouseDoubleClickEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton && onDoubleClick) onDoubleClick();
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonDblClick &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && onDoubleClick) {
+      onDoubleClick();
+      return true;
+    }
+    return QWidget::eventFilter(watched, event);
+  }
+  bool focusNextPrevChild(bool next) override {
+    return keepsFocus || QWidget::focusNextPrevChild(next);
+  }
   void hideEvent(QHideEvent*) override {
     if (output_) output_->removeView(this);
   }
@@ -69,6 +139,8 @@ class VideoView final : public QWidget {
     QWindow* window = output_->createWindow();
     if (!window) return;
     drawn_ = QWidget::createWindowContainer(window, this);
+    // The engine's window takes the clicks on the picture.
+    window->installEventFilter(this);
     // Drops on the picture go to the main window, as anywhere else on it.
     drawn_->setAcceptDrops(false);
     drawn_->setFocusPolicy(Qt::NoFocus);
@@ -123,7 +195,7 @@ MediaPlayer1::MediaPlayer1(MediaEngine* engine, QWidget* parent)
   auto* bar = new QWidget(this);
   bar->setPalette(TransportPalette());
   bar->setAutoFillBackground(true);
-  seek_ = new QSlider(Qt::Horizontal, bar);
+  seek_ = new JumpingBar(bar);
   seek_->setToolTip(tr("Position"));
   seek_->setFocusPolicy(Qt::TabFocus);
   playPause_ = TransportButton(QStyle::SP_MediaPlay, tr("Play"), bar);
@@ -132,11 +204,13 @@ MediaPlayer1::MediaPlayer1(MediaEngine* engine, QWidget* parent)
   time_->setAlignment(Qt::AlignCenter);
   mute_ = TransportButton(QStyle::SP_MediaVolume, tr("Mute"), bar);
   mute_->setCheckable(true);
-  volume_ = new QSlider(Qt::Horizontal, bar);
+  volume_ = new JumpingBar(bar);
   volume_->setRange(0, 100);
   volume_->setToolTip(tr("Volume"));
   volume_->setFocusPolicy(Qt::TabFocus);
   volume_->setFixedWidth(56);
+  volume_->setSingleStep(kVolumeStep);
+  volume_->setPageStep(kVolumePage);
 
   auto* buttons = new QHBoxLayout;
   buttons->setContentsMargins(0, 0, 0, 0);
@@ -172,10 +246,24 @@ MediaPlayer1::MediaPlayer1(MediaEngine* engine, QWidget* parent)
                            {seek_, tr("Seek")},
                            {playPause_, tr("Play")},
                            {stop_, tr("Stop")},
-                           {time_, tr("Time")},
                            {mute_, tr("Mute")},
                            {volume_, tr("Volume")},
                            {footer_, tr("Transport margin")}});
+  // The time is read as its text; what it is goes with it.
+  time_->setAccessibleDescription(tr("Time"));
+  timeName_ = std::make_unique<PacedName>(time_, kTimeToldEveryMs);
+
+  static_cast<VideoView*>(video_)->onDoubleClick = [this] { SetFullScreen(!IsFullScreen()); };
+  auto* toggle = new QShortcut(this);
+  toggle->setKeys(QList<QKeySequence>{
+      QKeySequence(Qt::AltModifier | Qt::Key_Return), QKeySequence(Qt::AltModifier | Qt::Key_Enter),
+      QKeySequence(Qt::AltModifier | Qt::KeypadModifier | Qt::Key_Enter)});
+  toggle->setContext(Qt::WindowShortcut);
+  connect(toggle, &QShortcut::activated, this, [this] { SetFullScreen(!IsFullScreen()); });
+  leaveFullScreen_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  leaveFullScreen_->setContext(Qt::WindowShortcut);
+  leaveFullScreen_->setEnabled(false);  // Esc is the lists' own otherwise
+  connect(leaveFullScreen_, &QShortcut::activated, this, [this] { SetFullScreen(false); });
 
   connect(playPause_, &QToolButton::clicked, this, &MediaPlayer1::PlayPause_Click);
   connect(stop_, &QToolButton::clicked, this, [this] {
@@ -201,6 +289,7 @@ MediaPlayer1::MediaPlayer1(MediaEngine* engine, QWidget* parent)
 
 MediaPlayer1::~MediaPlayer1() {
   if (engine_) engine_->RemoveListener(this);
+  if (windowed_ && window() != this) window()->removeEventFilter(this);
 }
 
 void MediaPlayer1::EngineChanged() { Refresh(); }
@@ -273,10 +362,87 @@ void MediaPlayer1::showEvent(QShowEvent*) {
   KeepTransportClear();
   Refresh();
   if (poll_) poll_->start();
+  emit FullScreenChanged();
 }
 
-void MediaPlayer1::hideEvent(QHideEvent*) {
+void MediaPlayer1::hideEvent(QHideEvent* event) {
   if (poll_) poll_->stop();
+  // Hidden by the window's own controls (a panel button, the picture viewer): out of full screen.
+  if (!event->spontaneous() && IsFullScreen()) SetFullScreen(false);
+  emit FullScreenChanged();
+}
+
+bool MediaPlayer1::CanFullScreen() const {
+  QWidget* w = window();
+  return w != this && isVisibleTo(w);
+}
+
+void MediaPlayer1::SetFullScreen(bool on) {
+  QWidget* w = window();
+  if (on == IsFullScreen() || (on && !CanFullScreen())) return;
+  if (on) {
+    Windowed before;
+    before.place = geometry();
+    const QObjectList& siblings = parentWidget()->children();
+    for (qsizetype i = siblings.indexOf(this) + 1; i < siblings.size() && !before.above; ++i)
+      if (auto* sibling = qobject_cast<QWidget*>(siblings.at(i)); sibling && !sibling->isWindow())
+        before.above = sibling;
+    before.windowState = w->windowState();
+    before.windowPlace = w->geometry();
+    before.focus = w->focusWidget();
+    windowed_ = before;
+    bar_->hide();
+    footer_->hide();
+    raise();
+    w->installEventFilter(this);
+    w->setWindowState((before.windowState & ~Qt::WindowMinimized) | Qt::WindowFullScreen);
+    setGeometry(w->rect());
+    static_cast<VideoView*>(video_)->keepsFocus = true;
+    video_->setFocus(Qt::OtherFocusReason);
+    leaveFullScreen_->setEnabled(true);
+  } else {
+    const Windowed before = *std::exchange(windowed_, std::nullopt);
+    leaveFullScreen_->setEnabled(false);
+    static_cast<VideoView*>(video_)->keepsFocus = false;
+    w->setWindowState(before.windowState);
+    if (!(before.windowState & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+      keepPlace_ = before.windowPlace;
+      keptSince_.start();
+      w->setGeometry(keepPlace_);
+    } else {
+      w->removeEventFilter(this);
+    }
+    if (before.above) stackUnder(before.above);
+    setGeometry(before.place);
+    bar_->show();
+    footer_->show();
+    KeepTransportClear();
+    if (before.focus) before.focus->setFocus(Qt::OtherFocusReason);
+  }
+  emit FullScreenChanged();
+}
+
+bool MediaPlayer1::eventFilter(QObject* watched, QEvent* event) {
+  constexpr int kKeepPlaceMs = 1000;
+  QWidget* w = window();
+  const bool placed = event->type() == QEvent::Resize || event->type() == QEvent::Move;
+  if (watched != w || !placed) return QWidget::eventFilter(watched, event);
+  // The window manager sizes a full-screen window when it gets to it.
+  if (IsFullScreen()) {
+    setGeometry(w->rect());
+  } else if (keptSince_.isValid() && keptSince_.elapsed() < kKeepPlaceMs) {
+    if (w->geometry() != keepPlace_ && !w->isFullScreen() && !w->isMaximized())
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            if (QWidget* top = window(); top != this) top->setGeometry(keepPlace_);
+          },
+          Qt::QueuedConnection);
+  } else {
+    keptSince_.invalidate();
+    w->removeEventFilter(this);
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void MediaPlayer1::Refresh() {
@@ -301,8 +467,8 @@ void MediaPlayer1::Refresh() {
   if (!seeking_) {
     const QSignalBlocker block(seek_);
     seek_->setRange(0, lengthMs);
-    seek_->setPageStep(std::max(1, lengthMs / 10));
-    seek_->setSingleStep(std::max(1, lengthMs / 100));
+    seek_->setPageStep(std::clamp(lengthMs / 5, 1, kSeekPageMs));
+    seek_->setSingleStep(std::clamp(lengthMs / 20, 1, kSeekStepMs));
     const int value =
         static_cast<int>(std::clamp(position * 1000.0, 0.0, static_cast<double>(lengthMs)));
     // Positions come many times a second: the bar is repainted only when its handle moves.
@@ -315,6 +481,7 @@ void MediaPlayer1::Refresh() {
   const double shown = seeking_ ? seek_->sliderPosition() / 1000.0 : position;
   time_->setText(lengthMs > 0 ? FormatTime(shown) + QStringLiteral(" / ") + FormatTime(length)
                               : FormatTime(shown));
+  timeName_->Set(time_->text());
   time_->setEnabled(usable);
 
   mute_->setEnabled(usable && transport_);
@@ -347,9 +514,30 @@ void MediaPlayer1::PlayPause_Click() {
 }
 
 void MediaPlayer1::Seek_Action(int action) {
-  // Dragging seeks once, on release; clicks on the groove and keys seek at once.
+  // Dragging seeks once, on release; keys seek at once.
   if (action == QAbstractSlider::SliderMove || !engine_) return;
-  engine_->setCurrentPosition(seek_->sliderPosition() / 1000.0);
+  // A step counts from where the item is: the bar shows that only to the pixel.
+  const double now = engine_->currentPosition() * 1000.0;
+  double target = seek_->sliderPosition();
+  switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd:
+      target = now + seek_->singleStep();
+      break;
+    case QAbstractSlider::SliderSingleStepSub:
+      target = now - seek_->singleStep();
+      break;
+    case QAbstractSlider::SliderPageStepAdd:
+      target = now + seek_->pageStep();
+      break;
+    case QAbstractSlider::SliderPageStepSub:
+      target = now - seek_->pageStep();
+      break;
+    default:  // to the start or the end
+      break;
+  }
+  target = std::clamp(target, static_cast<double>(seek_->minimum()),
+                      static_cast<double>(seek_->maximum()));
+  engine_->setCurrentPosition(target / 1000.0);
   Refresh();
 }
 

@@ -1,10 +1,16 @@
 #pragma once
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QWidget>
+#include <memory>
+#include <optional>
 
 #include "playback/MediaEngine.h"
 
 class MediaTransport;
+class PacedName;
 class QLabel;
+class QShortcut;
 class QSlider;
 class QTimer;
 class QToolButton;
@@ -34,11 +40,23 @@ class MediaPlayer1 : public QWidget, private MediaEngineListener {
   // "m:ss", or "h:mm:ss" from an hour on.
   static QString FormatTime(double seconds);
 
+  // Full screen: the video alone fills the screen, over the rest of the window; leaving gives the
+  // window back its place, size and state and the player its place. A double click on the video,
+  // Alt+Enter and Esc (to leave) ask for it too. Only a player that is shown goes full screen.
+  bool IsFullScreen() const { return windowed_.has_value(); }
+  bool CanFullScreen() const;
+  void SetFullScreen(bool on);
+
+ signals:
+  // In or out of full screen, or whether it can be had.
+  void FullScreenChanged();
+
  protected:
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // The parts of this control that controls of the window above it cover, in its coordinates.
@@ -64,6 +82,21 @@ class MediaPlayer1 : public QWidget, private MediaEngineListener {
   QToolButton* mute_ = nullptr;
   QSlider* volume_ = nullptr;
   QTimer* poll_ = nullptr;
+  std::unique_ptr<PacedName> timeName_;
+  QShortcut* leaveFullScreen_ = nullptr;
+  // What full screen changed, to be given back.
+  struct Windowed {
+    QRect place;
+    QPointer<QWidget> above;  // the control directly above the player
+    Qt::WindowStates windowState;
+    QRect windowPlace;
+    QPointer<QWidget> focus;
+  };
+  std::optional<Windowed> windowed_;
+  // Just out of full screen: the window's place, kept for a moment against the window system's
+  // own restore, which comes later and may count the frame in.
+  QRect keepPlace_;
+  QElapsedTimer keptSince_;
   bool seeking_ = false;     // the user holds the seek bar
   bool showsPause_ = false;  // which icons are up
   bool showsMuted_ = false;

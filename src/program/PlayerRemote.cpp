@@ -231,3 +231,13 @@ bool PlayerRemote::CanSeek() const {
 bool PlayerRemote::ShowsVideo() const {
   return Ready() && engine_->playState() == MediaEngine::Playing && engine_->hasVideo();
 }
+
+bool PlayerRemote::Fullscreen() const { return Ready() && form_.MediaPlayer1->IsFullScreen(); }
+
+bool PlayerRemote::CanSetFullscreen() const {
+  return Ready() && (form_.MediaPlayer1->CanFullScreen() || form_.MediaPlayer1->IsFullScreen());
+}
+
+void PlayerRemote::SetFullscreen(bool on) {
+  if (Ready()) form_.MediaPlayer1->SetFullScreen(on);
+}

@@ -44,6 +44,9 @@ class PlayerRemote final : public RemotePlayer, private MediaEngineListener {
   bool CanPause() const override;
   bool CanSeek() const override;
   bool ShowsVideo() const override;
+  bool Fullscreen() const override;
+  bool CanSetFullscreen() const override;
+  void SetFullscreen(bool on) override;
 
  private:
   void EngineChanged() override;

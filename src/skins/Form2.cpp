@@ -82,6 +82,7 @@ FormWidget* Form2::Build() {
   auto* window = new FormWidget;
   window->SetBorder(FormWidget::Border::ToolWindow);
   window->setWindowTitle(QStringLiteral("Change Skin"));
+  SetWindowRole(window, WindowRole::Dialog);
   // A fixed tool-window border without minimise and maximise buttons.
   window->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint);
@@ -198,6 +199,7 @@ void Form2::BuildControls(FormWidget* w) {
   constexpr ControlTableStyle kStyle{RowOrder::FirstRowOnTop, RowOrder::LastRowOnTop, false};
   ::BuildControls(*this, ControlTable(), kStyle, w);
   OpenBrowserAt(*Drive1, *Dir1, *File1, CurrentFolder());
+  ReadAsOne(Check3, {Label5, Label6});
   TabInReadingOrder(w);
 }
 

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -168,10 +171,11 @@ TEST(MediaPlayer1, TransportPausesSeeksAndSetsTheVolume) {
   player.PlayPauseButton()->click();
   EXPECT_EQ(engine.state, MediaEngine::Playing);
 
-  // A page step on the bar seeks at once; the engine is asked for the new place.
+  // A page step on the bar seeks at once (a fifth of a one-minute item); the engine is asked for
+  // the new place.
   player.SeekBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
   ASSERT_EQ(engine.positionsSet.size(), 1);
-  EXPECT_DOUBLE_EQ(engine.positionsSet[0], 11.0);
+  EXPECT_DOUBLE_EQ(engine.positionsSet[0], 17.0);
 
   player.VolumeBar()->setValue(35);
   EXPECT_EQ(engine.level, 35);
@@ -192,6 +196,92 @@ TEST(MediaPlayer1, TransportPausesSeeksAndSetsTheVolume) {
   engine.isEnabled = false;
   player.Refresh();
   for (QWidget* control : Transport(player)) EXPECT_FALSE(control->isEnabled());
+}
+
+namespace {
+void Mouse(QWidget* w, QEvent::Type type, double fraction, Qt::MouseButtons buttons) {
+  const QPointF at(w->width() * fraction, w->height() / 2.0);
+  QMouseEvent event(type, at, w->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+  QApplication::sendEvent(w, &event);
+}
+}  // namespace
+
+TEST(MediaPlayer1, TheSeekBarSeeksWhereItIsClickedAndWhereItIsDraggedTo) {
+  struct Case {
+    double press;
+    double release;  // dragged there first when not the place pressed
+  } cases[] = {{0.75, 0.75}, {0.25, 0.25}, {0.9, 0.9}, {0.2, 0.75}, {0.6, 0.1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.press << " -> " << c.release);
+    TransportEngine engine;
+    engine.position = 24.5;
+    MediaPlayer1 player(&engine, nullptr);
+    player.resize(233, 337);
+    player.show();
+    QSlider* bar = player.SeekBar();
+    Mouse(bar, QEvent::MouseButtonPress, c.press, Qt::LeftButton);
+    if (c.release != c.press) {
+      Mouse(bar, QEvent::MouseMove, (c.press + c.release) / 2, Qt::LeftButton);
+      Mouse(bar, QEvent::MouseMove, c.release, Qt::LeftButton);
+    }
+    // Nothing is sought while the bar is held: only where it is let go.
+    EXPECT_TRUE(engine.positionsSet.isEmpty());
+    Mouse(bar, QEvent::MouseButtonRelease, c.release, Qt::NoButton);
+    ASSERT_EQ(engine.positionsSet.size(), 1);
+    EXPECT_NEAR(engine.positionsSet[0] / engine.length, c.release, 0.02);
+  }
+}
+
+TEST(MediaPlayer1, KeysSeekAndChangeTheVolumeInSteps) {
+  struct Case {
+    const char* what;
+    double length;  // of the item, s
+    int key;
+    double sought;  // -1: nothing
+    int volume;
+  } cases[] = {
+      // From 24.5 s in and volume 50: 5 s and 30 s steps, smaller on a short item.
+      {"right, film", 7200, Qt::Key_Right, 29.5, 50},
+      {"left, film", 7200, Qt::Key_Left, 19.5, 50},
+      {"up, film", 7200, Qt::Key_Up, 29.5, 50},
+      {"page up, film", 7200, Qt::Key_PageUp, 54.5, 50},
+      {"page down, film", 7200, Qt::Key_PageDown, 0, 50},
+      {"home, film", 7200, Qt::Key_Home, 0, 50},
+      {"end, film", 7200, Qt::Key_End, 7200, 50},
+      {"right, a minute", 60, Qt::Key_Right, 27.5, 50},
+      {"page up, a minute", 60, Qt::Key_PageUp, 36.5, 50},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TransportEngine engine;
+    engine.position = 24.5;
+    engine.length = c.length;
+    engine.level = 50;
+    MediaPlayer1 player(&engine, nullptr);
+    player.show();
+    QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+    QApplication::sendEvent(player.SeekBar(), &press);
+    ASSERT_EQ(engine.positionsSet.size(), 1);
+    EXPECT_DOUBLE_EQ(engine.positionsSet[0], c.sought);
+    EXPECT_EQ(engine.level, c.volume);
+  }
+
+  const struct {
+    int key;
+    int volume;
+  } volumeCases[] = {{Qt::Key_Right, 55},    {Qt::Key_Left, 45}, {Qt::Key_PageUp, 70},
+                     {Qt::Key_PageDown, 30}, {Qt::Key_Home, 0},  {Qt::Key_End, 100}};
+  for (const auto& c : volumeCases) {
+    SCOPED_TRACE(c.key);
+    TransportEngine engine;
+    engine.level = 50;
+    MediaPlayer1 player(&engine, nullptr);
+    player.show();
+    QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+    QApplication::sendEvent(player.VolumeBar(), &press);
+    EXPECT_EQ(engine.level, c.volume);
+    EXPECT_TRUE(engine.positionsSet.isEmpty());
+  }
 }
 
 TEST(MediaPlayer1, RefreshesItselfWhileShown) {

@@ -4,14 +4,20 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
 #include <QToolButton>
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,20 +29,25 @@
 #include "support/TestSupport.h"
 
 namespace {
-// Every control of a window as a user meets it: the internals of lists and drop-down lists (their
-// scroll bars, viewports and pop-ups) belong to the list.
-QList<QWidget*> ControlsOf(QWidget* window) {
-  QList<QWidget*> controls;
-  for (QWidget* w : window->findChildren<QWidget*>()) {
-    if (w->isWindow() || w->objectName().startsWith(QLatin1String("qt_"))) continue;
-    bool inside = false;
-    for (QWidget* up = w->parentWidget(); up && up != window; up = up->parentWidget())
-      if (qobject_cast<QAbstractScrollArea*>(up) || qobject_cast<QComboBox*>(up) ||
-          qobject_cast<QAbstractSpinBox*>(up))
-        inside = true;
-    if (!inside) controls.append(w);
+// What is read for a control: a drop-down list is read by its value and says what it is in its
+// description.
+QString ReadAs(QWidget* w) {
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+  return qobject_cast<QComboBox*>(w) ? a->text(QAccessible::Description)
+                                     : a->text(QAccessible::Name);
+}
+
+// The controls Tab reaches from the focused one, one round.
+QStringList TabStops(QWidget* window, int presses) {
+  QStringList names;
+  for (int i = 0; i < presses; ++i) {
+    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(focus, &tab);
+    QWidget* now = window->focusWidget();
+    names.append(now ? ReadAs(now) : QStringLiteral("(none)"));
   }
-  return controls;
+  return names;
 }
 
 std::string Describe(QWidget* w) {
@@ -58,19 +69,104 @@ class AccessibilityTest : public Form1Test {
   }
 };
 
-TEST_F(AccessibilityTest, EveryControlOfEveryWindowHasAName) {
-  for (LoadableWindow* window : Windows()) {
-    window->Load();
-    ASSERT_TRUE(window->IsLoaded());
-    SCOPED_TRACE(window->Widget()->windowTitle().toStdString());
-    const QList<QWidget*> controls = ControlsOf(window->Widget());
-    EXPECT_FALSE(controls.isEmpty());
-    for (QWidget* control : controls) {
-      const QString name = AccessibleNameOf(control);
-      EXPECT_FALSE(name.trimmed().isEmpty()) << Describe(control);
-      EXPECT_FALSE(name.contains(QLatin1Char('&'))) << name.toStdString();
-    }
+// Everything a screen reader walks to, window by window: what each window is, and no control
+// that takes the focus without a name.
+TEST_F(AccessibilityTest, EveryWindowSaysWhatItIsAndEveryControlHasAName) {
+  const struct {
+    LoadableWindow* window;
+    QAccessible::Role role;
+    const char* name;
+  } windows[] = {
+      {&program->MainWindow(), QAccessible::Window, "QUARVELINE Media Player"},
+      {&program->ChangeSkinWindow(), QAccessible::Dialog, "Change Skin"},
+      {&program->PasswordWindow(), QAccessible::Dialog, "Password"},
+      {&program->AdvancedOptionsWindow(), QAccessible::Dialog, "Advanced Options"},
+      {&program->TipWindow(), QAccessible::Dialog, "Tip of the Day"},
+      {&program->Splash(), QAccessible::Window, "QUARVELINE Media Player"},
+  };
+  // The title bar scrolls and shows the time: that is no name for the window.
+  Tick(3);
+  for (const auto& w : windows) {
+    w.window->Load();
+    ASSERT_TRUE(w.window->IsLoaded());
+    SCOPED_TRACE(w.name);
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(w.window->Widget());
+    EXPECT_EQ(window->role(), w.role);
+    EXPECT_EQ(window->text(QAccessible::Name), QString::fromLatin1(w.name));
+    int seen = 0;
+    std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* a) {
+      for (int i = 0; i < a->childCount(); ++i) {
+        QAccessibleInterface* c = a->child(i);
+        ++seen;
+        const QString name = c->text(QAccessible::Name);
+        if (c->state().focusable) {
+          EXPECT_FALSE(name.trimmed().isEmpty() && c->text(QAccessible::Description).isEmpty())
+              << c->role();
+        }
+        EXPECT_FALSE(name.contains(QLatin1Char('&'))) << name.toStdString();
+        walk(c);
+      }
+    };
+    walk(window);
+    EXPECT_GT(seen, 0);
   }
+}
+
+// A label drawn twice for its shadow, and letters that spell a box's name, are read once.
+TEST_F(AccessibilityTest, WhatPlaysIsReadOnceAsTheLabelsTextAndToldWhenItChanges) {
+  Form1& f = *form;
+  engine.url = QStringLiteral("/music/Evening Song.mp3");
+  engine.state = MediaEngine::Playing;
+  f.ShowNowPlayingName();
+  QAccessibleInterface* label = QAccessible::queryAccessibleInterface(f.Label3);
+  EXPECT_EQ(label->text(QAccessible::Name), QStringLiteral("Evening Song.mp3"));
+  EXPECT_EQ(label->text(QAccessible::Description), QStringLiteral("Now playing"));
+  // Its shadow is not in the window, nor are the letters beside the shuffle box.
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(f.Widget());
+  QStringList labels;
+  for (int i = 0; i < window->childCount(); ++i) {
+    QObject* o = window->child(i)->object();
+    EXPECT_NE(o, f.Label4);
+    EXPECT_NE(o, f.Label5);
+    EXPECT_NE(o, f.Label6);
+    if (window->child(i)->role() == QAccessible::StaticText)
+      labels.append(window->child(i)->text(QAccessible::Name));
+  }
+  EXPECT_EQ(labels.count(QStringLiteral("Evening Song.mp3")), 1) << labels.join('|').toStdString();
+  EXPECT_FALSE(labels.contains(QStringLiteral("Shuffle")));
+
+  // The time is told (its name set) at once, then at most once a second, the latest text last.
+  QLabel* time = f.MediaPlayer1->TimeText();
+  EXPECT_TRUE(WaitUntil([&] { return AccessibleNameOf(time) == QStringLiteral("0:00"); }, 5000));
+  ProcessEventsFor(1100);
+  for (double position : {1.0, 2.0, 3.0, 4.0}) {
+    engine.position = position;
+    f.MediaPlayer1->Refresh();
+  }
+  EXPECT_EQ(time->text(), QStringLiteral("0:04"));
+  EXPECT_EQ(AccessibleNameOf(time), QStringLiteral("0:01"));
+  EXPECT_TRUE(WaitUntil([&] { return AccessibleNameOf(time) == QStringLiteral("0:04"); }, 5000));
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(time)->text(QAccessible::Description),
+            QStringLiteral("Time"));
+}
+
+// The colour swatches are drawn as buttons and are option buttons of one group.
+TEST_F(AccessibilityTest, TheColourSwatchesAreOptionButtons) {
+  Form5& options = program->AdvancedOptionsWindow();
+  options.Load();
+  SetValue(options.Check3, 1);
+  for (size_t i = 0; i < options.Swatches.size(); ++i) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(options.Swatches.at(i));
+    EXPECT_EQ(a->role(), QAccessible::RadioButton) << i;
+    EXPECT_TRUE(a->state().checkable);
+    EXPECT_EQ(a->state().checked, i == 2) << i;  // the default colour
+  }
+  // Pressed by a screen reader, one is selected and the colour stored.
+  QAccessibleInterface* white = QAccessible::queryAccessibleInterface(options.Swatches.at(4));
+  white->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_TRUE(white->state().checked);
+  EXPECT_EQ(Module.settings.FixedPlayColor, QStringLiteral("16777215"));
+  EXPECT_FALSE(QAccessible::queryAccessibleInterface(options.Swatches.at(2))->state().checked);
 }
 
 TEST_F(AccessibilityTest, ControlsWithoutAUsefulCaptionSayWhatTheyAre) {
@@ -143,28 +239,194 @@ TEST(TabInReadingOrder, RowsFromTheTopEachFromTheLeftFramesInTurn) {
             QStringList({"topLeft", "topRight", "inFrameTop", "inFrameLow", "beside", "lowRight"}));
 }
 
-TEST_F(AccessibilityTest, TheMainWindowTabsInReadingOrder) {
-  Form1& f = *form;
-  // Pairs in reading order: the second comes after the first when tabbing from the first.
-  const std::vector<std::pair<QWidget*, QWidget*>> pairs = {
-      {f.Text1, f.Command13},   {f.Command13, f.Drive1}, {f.Drive1, f.Dir1},  {f.Dir1, f.File1},
-      {f.Command2, f.Command1}, {f.Command1, f.Check1},  {f.Check1, f.Check2}};
-  for (const auto& [first, second] : pairs) {
-    int steps = 0;
-    QWidget* w = first;
-    while (w != second && steps < 200) {
-      w = w->nextInFocusChain();
-      ++steps;
-    }
-    ASSERT_EQ(w, second) << Describe(first) << " -> " << Describe(second);
-    // Nothing placed before `first` lies in between.
-    for (QWidget* between = first->nextInFocusChain(); between != second;
-         between = between->nextInFocusChain()) {
-      if ((between->focusPolicy() & Qt::TabFocus) &&
-          between->parentWidget() == first->parentWidget()) {
-        EXPECT_FALSE(between->y() < first->y()) << Describe(between);
-      }
-    }
+// The narrow Change Skin window cuts off its right column: Tab stays in what shows.
+TEST_F(AccessibilityTest, AControlOutsideItsWindowTakesNoFocusUntilItIsBack) {
+  Form2& skin = program->ChangeSkinWindow();
+  skin.Show();
+  ProcessEventsFor(20);
+  QWidget* w = skin.Widget();
+  const QList<QWidget*> right = {skin.Check2, skin.Combo1,   skin.Command3, skin.Command5,
+                                 skin.List1,  skin.Command4, skin.Check3};
+  for (QWidget* c : right) EXPECT_EQ(c->focusPolicy(), Qt::NoFocus) << ReadAs(c).toStdString();
+  skin.Drive1->setFocus();
+  const QStringList narrow = TabStops(w, 7);
+  EXPECT_EQ(narrow, QStringList({"Folders", "Files", "Apply", "Display Mode", "Animate Preview",
+                                 "Advanced", "Drive"}));
+
+  skin.Command2_Click();  // wide
+  ProcessEventsFor(20);
+  for (QWidget* c : right) EXPECT_NE(c->focusPolicy(), Qt::NoFocus) << ReadAs(c).toStdString();
+  skin.Drive1->setFocus();
+  EXPECT_EQ(TabStops(w, 14),
+            QStringList({"Folders", "Files", "Apply", "Display Mode", "Animate Preview", "Advanced",
+                         "Automatically change skin", "Change every", "Add to Skin List",
+                         "Add All Files", "Skins", "Clear List", "Shuffle", "Drive"}));
+}
+
+// Columns are read down one after the other, unless a row spans them or a column holds a single
+// control.
+TEST(ReadingOrder, ColumnsAreReadDownUnlessARowSpansThem) {
+  struct Button {
+    const char* name;
+    int x, y, width;
+  };
+  const struct {
+    const char* layout;
+    std::vector<Button> buttons;  // made in an order of their own
+    QStringList order;
+  } cases[] = {
+      {"two columns",
+       {{"rightTop", 100, 0, 40},
+        {"leftLow", 0, 60, 40},
+        {"rightLow", 100, 30, 40},
+        {"leftTop", 0, 0, 40},
+        {"leftMiddle", 0, 30, 40}},
+       {"leftTop", "leftMiddle", "leftLow", "rightTop", "rightLow"}},
+      {"a row across the columns",
+       {{"rightTop", 100, 0, 40},
+        {"across", 0, 100, 150},
+        {"leftLow", 0, 60, 40},
+        {"rightLow", 100, 30, 40},
+        {"leftTop", 0, 0, 40},
+        {"leftMiddle", 0, 30, 40}},
+       {"leftTop", "rightTop", "leftMiddle", "rightLow", "leftLow", "across"}},
+      {"a box below, beside a column of buttons",
+       {{"box", 0, 100, 80},
+        {"third", 100, 60, 40},
+        {"first", 100, 0, 40},
+        {"second", 100, 30, 40}},
+       {"first", "second", "third", "box"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.layout);
+    QWidget window;
+    window.resize(400, 300);
+    for (const Button& b : c.buttons)
+      (new QPushButton(QString::fromLatin1(b.name), &window))->setGeometry(b.x, b.y, b.width, 20);
+    QStringList order;
+    for (QWidget* w : ReadingOrder(&window)) order.append(static_cast<QPushButton*>(w)->text());
+    EXPECT_EQ(order, c.order);
   }
 }
+
+// Enter presses the focused button, check box or option button, as Space does; a list's own
+// Enter stays the list's.
+TEST_F(AccessibilityTest, EnterPressesTheFocusedButton) {
+  ShowForm();
+  Form1& f = *form;
+  Form5& options = program->AdvancedOptionsWindow();
+  options.Show();
+  ProcessEventsFor(20);
+  int stops = 0;
+  QObject::connect(f.Command10, &QPushButton::clicked, [&] { ++stops; });
+  const struct {
+    const char* what;
+    QWidget* control;
+    Qt::KeyboardModifiers modifiers;
+    std::function<bool()> pressed;
+  } cases[] = {
+      {"STOP", f.Command10, Qt::NoModifier, [&] { return stops == 1; }},
+      {"STOP, keypad Enter", f.Command10, Qt::KeypadModifier, [&] { return stops == 2; }},
+      {"Repeat", f.Check1, Qt::NoModifier, [&] { return Value(f.Check1) == 1; }},
+      {"A to B", f.Check5, Qt::NoModifier, [&] { return f.Check5->isChecked(); }},
+      {"an option button", options.Option1, Qt::NoModifier,
+       [&] { return options.Option1->isChecked() && Module.settings.ThemeMode == 0; }},
+      {"Close", options.Command1, Qt::NoModifier, [&] { return !options.IsLoaded(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.control->setFocus();
+    for (int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+      if (key == Qt::Key_Return && c.modifiers == Qt::KeypadModifier) continue;
+      if (key == Qt::Key_Enter && c.modifiers != Qt::KeypadModifier) continue;
+      QKeyEvent enter(QEvent::KeyPress, key, c.modifiers);
+      QApplication::sendEvent(c.control, &enter);
+    }
+    EXPECT_TRUE(c.pressed());
+  }
+
+  // Enter in the playlist plays the entry, as before.
+  SetValue(f.Check2, 1);
+  f.List1->addItem(QStringLiteral("a.mp3"));
+  Module.PlaylistPaths[0] = QStringLiteral("/music/a.mp3");
+  Module.PlaylistCount = 1;
+  f.List1->SetListIndex(0);
+  f.List1->setFocus();
+  engine.urlsSet.clear();
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(f.List1, &enter);
+  EXPECT_EQ(engine.urlsSet, QStringList({QStringLiteral("/music/a.mp3")}));
+}
 }  // namespace
+
+namespace {
+class FullScreenTest : public Form1Test {
+ protected:
+  void SetUp() override {
+    LoadForm();
+    ShowForm();
+    player = form->MediaPlayer1;
+  }
+  // The window's controls as drawn; the tick's colours stand still, since it is not run here.
+  QImage Controls() { return form->Widget()->grab().toImage(); }
+  ::MediaPlayer1* player = nullptr;
+};
+
+void SendKey(QWidget* w, int key) {
+  QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+  QApplication::sendEvent(w, &event);
+}
+}  // namespace
+
+// In and out again, by every way there is: the video alone fills the screen, then the window is
+// back where it was, as it was, pixel for pixel.
+TEST_F(FullScreenTest, TheVideoFillsTheScreenAndLeavingGivesTheWindowBackExactly) {
+  QWidget* w = form->Widget();
+  const QRect place = w->geometry();
+  const QRect playerPlace = player->geometry();
+  QWidget* above = nullptr;
+  const QObjectList& siblings = w->children();
+  for (qsizetype i = siblings.indexOf(player) + 1; i < siblings.size() && !above; ++i)
+    if (auto* s = qobject_cast<QWidget*>(siblings.at(i))) above = s;
+  form->File1->setFocus();
+  const QImage before = Controls();
+
+  auto doubleClick = [&] {
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(player->VideoArea(), &dbl);
+  };
+  const struct {
+    const char* in;
+    std::function<void()> enter;
+    std::function<void()> leave;
+  } ways[] = {
+      {"a double click on the video", doubleClick, doubleClick},
+      {"the desktop's media controls", [&] { player->SetFullScreen(true); },
+       [&] { player->SetFullScreen(false); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.in);
+    way.enter();
+    ProcessEventsFor(20);
+    ASSERT_TRUE(player->IsFullScreen());
+    EXPECT_TRUE(w->isFullScreen());
+    EXPECT_EQ(player->geometry(), w->rect());
+    EXPECT_FALSE(player->SeekBar()->isVisible());
+    EXPECT_EQ(player->VideoArea()->size(), w->size());
+    // Tab has nowhere to go but the video.
+    SendKey(player->VideoArea(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), player->VideoArea());
+
+    way.leave();
+    ProcessEventsFor(20);
+    EXPECT_FALSE(player->IsFullScreen());
+    EXPECT_FALSE(w->isFullScreen());
+    EXPECT_EQ(w->geometry(), place);
+    EXPECT_EQ(player->geometry(), playerPlace);
+    EXPECT_EQ(QApplication::focusWidget(), form->File1);
+    const QObjectList& now = w->children();
+    EXPECT_GT(now.indexOf(above), now.indexOf(player));
+    EXPECT_TRUE(Controls() == before);
+  }
+}

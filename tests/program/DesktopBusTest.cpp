@@ -29,6 +29,7 @@
 #include "platform/DesktopBus.h"
 #include "platform/InstallLayout.h"
 #include "platform/Widgets.h"
+#include "playback/MediaPlayer1.h"
 #include "playback/MpvEngine.h"
 #include "program/PlayerRemote.h"
 #include "program/Program.h"
@@ -84,6 +85,7 @@ class Recorder : public QObject {
   Q_OBJECT
  public:
   QList<QVariantMap> changes;
+  QList<QVariantMap> rootChanges;  // of the root interface
   QList<qlonglong> seeks;
 
   bool Saw(const QString& property, const QVariant& value) const {
@@ -95,6 +97,7 @@ class Recorder : public QObject {
  public slots:
   void PropertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList&) {
     if (interface == kPlayer) changes.append(changed);
+    if (interface == kRoot) rootChanges.append(changed);
   }
   void Seeked(qlonglong position) { seeks.append(position); }
 };
@@ -183,6 +186,50 @@ TEST_F(DesktopBusTest, RootInterfaceNamesTheDesktopEntry) {
                 Metadata(client, service).value(QStringLiteral("mpris:trackid")))
                 .path(),
             QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack"));
+}
+
+// Full screen is the player's own: the desktop may ask for it while the player shows, and is told
+// when it changes, whoever changed it.
+TEST_F(DesktopBusTest, FullscreenIsThePlayersAndFollowsIt) {
+  Wav(QStringLiteral("a.wav"), 1);
+  StartProgram(1);
+  form().Show();
+  ProcessEventsFor(50);
+  ::MediaPlayer1* player = form().MediaPlayer1;
+  auto get = [&](const char* property) {
+    return Get(client, service, kRoot, QString::fromLatin1(property)).toBool();
+  };
+  auto set = [&](bool on) {
+    Call(client, service, kProperties, QStringLiteral("Set"),
+         {kRoot, QStringLiteral("Fullscreen"), QVariant::fromValue(QDBusVariant(on))});
+  };
+  auto told = [&](bool on) {
+    return WaitUntil(
+        [&] {
+          for (const QVariantMap& c : recorder.rootChanges)
+            if (c.value(QStringLiteral("Fullscreen")) == QVariant(on)) return true;
+          return false;
+        },
+        kTimeoutMs);
+  };
+  EXPECT_TRUE(get("CanSetFullscreen"));
+  EXPECT_FALSE(get("Fullscreen"));
+
+  set(true);
+  EXPECT_TRUE(player->IsFullScreen());
+  EXPECT_TRUE(get("Fullscreen"));
+  EXPECT_TRUE(told(true));
+  // Left by the player itself (Esc, a double click): the desktop hears of it.
+  player->SetFullScreen(false);
+  EXPECT_FALSE(get("Fullscreen"));
+  EXPECT_TRUE(told(false));
+
+  // The picture viewer hides the player: no full screen to be had.
+  SetValue(form().Check4, 1);
+  EXPECT_FALSE(get("CanSetFullscreen"));
+  set(true);
+  EXPECT_FALSE(player->IsFullScreen());
+  EXPECT_FALSE(get("Fullscreen"));
 }
 
 TEST_F(DesktopBusTest, PlayPauseAndStopGoThroughTheProgramsOwnHandlers) {
