@@ -166,6 +166,22 @@ class Form1 : public LoadableWindow {
   // Puts read entries in place of the list; more than fit are told once.
   void ShowReadPlaylist(const PlaylistFileContent& content);
 
+  // ---- commands of the desktop's remote (media keys, MPRIS) ----
+  // Each has the effect of the control the user would use; no outside code calls a handler.
+  void Play();                // PLAY
+  void Stop();                // STOP
+  void PlayStopped();         // the item that was stopped plays again
+  void PlayListFromTheTop();  // a double click on the playlist's first entry
+  void PlayNextNow();         // the end of the item: what follows starts at once
+  void TogglePause();         // the player's own play / pause button
+  bool PlaylistMode() const;  // "Enable PlayList"
+  void SetPlaylistMode(bool on);
+  bool RepeatMode() const;  // "Repeat"
+  void SetRepeatMode(bool on);
+  bool ShuffleMode() const;  // the shuffle box
+  void SetShuffleMode(bool on);
+  int PlaylistLength() const;  // entries listed
+
   // ---- command line ----
   // Opens what the command line names, at start-up or when a second start hands its arguments
   // over: one media file plays from the browser, one playlist loads, several names fill the

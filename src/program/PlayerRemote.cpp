@@ -46,7 +46,7 @@ void PlayerRemote::EngineGone() { engine_ = nullptr; }
 // Before the splash is done the main window has not loaded: its load sequence must not run early.
 bool PlayerRemote::Ready() const { return engine_ && form_.IsLoaded(); }
 
-bool PlayerRemote::PlaylistMode() const { return Ready() && Value(form_.Check2) == 1; }
+bool PlayerRemote::PlaylistMode() const { return Ready() && form_.PlaylistMode(); }
 
 void PlayerRemote::Raise() {
   if (Ready()) form_.Show();
@@ -61,7 +61,7 @@ void PlayerRemote::Play() {
   if (!Ready()) return;
   switch (engine_->playState()) {
     case MediaEngine::Paused:
-      form_.MediaPlayer1->PlayPauseButton()->click();
+      form_.TogglePause();
       return;
     case MediaEngine::Playing:
     case MediaEngine::Buffering:
@@ -75,22 +75,20 @@ void PlayerRemote::Play() {
     // selection; before anything has played it is PLAY.
     const QString stopped = engine_->URL();
     if (Module.PlaybackStopped == -1 && !stopped.isEmpty())
-      form_.StartFile(true, stopped, NameAfterLastSeparator(stopped));
+      form_.PlayStopped();
     else
-      form_.Command1_Click();
+      form_.Play();
     return;
   }
   // Between two entries the tick starts the next one itself; after the last, the list starts over.
-  if (!PlaylistPathAt(Module, Module.PlaylistNext).isEmpty() || form_.List1->count() == 0) return;
-  form_.List1->SetListIndex(0);
-  form_.List1_DblClick();
+  if (!PlaylistPathAt(Module, Module.PlaylistNext).isEmpty()) return;
+  form_.PlayListFromTheTop();
 }
 
 void PlayerRemote::Pause() {
   if (!Ready() || !engine_->transport()) return;
   const int state = engine_->playState();
-  if (state == MediaEngine::Playing || state == MediaEngine::Buffering)
-    form_.MediaPlayer1->PlayPauseButton()->click();
+  if (state == MediaEngine::Playing || state == MediaEngine::Buffering) form_.TogglePause();
 }
 
 void PlayerRemote::PlayPause() {
@@ -101,28 +99,26 @@ void PlayerRemote::PlayPause() {
 }
 
 void PlayerRemote::Stop() {
-  if (Ready()) form_.Command10_Click();
+  if (Ready()) form_.Stop();
 }
 
 void PlayerRemote::Next() {
   // The item ends here and what follows starts at once, as the tick starts it at the end of an
   // item (in order or shuffled): each press moves one entry on, however quickly they come.
   if (!CanGoNext()) return;
-  engine_->stop();
-  form_.TickPlaybackProgression();
+  form_.PlayNextNow();
 }
 
 void PlayerRemote::Previous() {
   if (!CanGoPrevious()) return;
-  if (Value(form_.Check3) == 1) {
+  if (form_.ShuffleMode()) {
     // A shuffle pass has no way back: the entry starts again.
     engine_->setCurrentPosition(0);
     return;
   }
   // PlaylistNext is one past the entry playing.
   Module.PlaylistNext = static_cast<int16_t>(std::max(0, Module.PlaylistNext - 2));
-  engine_->stop();
-  form_.TickPlaybackProgression();
+  form_.PlayNextNow();
 }
 
 void PlayerRemote::SetPosition(double seconds) {
@@ -172,18 +168,18 @@ RemotePlayer::Status PlayerRemote::PlaybackStatus() const {
 }
 
 RemotePlayer::Loop PlayerRemote::LoopStatus() const {
-  if (!Ready() || Value(form_.Check1) != 1) return Loop::None;
+  if (!Ready() || !form_.RepeatMode()) return Loop::None;
   return PlaylistMode() ? Loop::Playlist : Loop::Track;
 }
 
 void PlayerRemote::SetLoopStatus(Loop loop) {
-  if (Ready()) SetValue(form_.Check1, loop == Loop::None ? 0 : 1);
+  if (Ready()) form_.SetRepeatMode(loop != Loop::None);
 }
 
-bool PlayerRemote::Shuffle() const { return Ready() && Value(form_.Check3) == 1; }
+bool PlayerRemote::Shuffle() const { return Ready() && form_.ShuffleMode(); }
 
 void PlayerRemote::SetShuffle(bool on) {
-  if (Ready()) SetValue(form_.Check3, on ? 1 : 0);
+  if (Ready()) form_.SetShuffleMode(on);
 }
 
 RemotePlayer::Item PlayerRemote::CurrentItem() const {
