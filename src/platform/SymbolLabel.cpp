@@ -14,7 +14,9 @@ void SymbolLabel::paintEvent(QPaintEvent*) {
   const QString caption = text();
   if (caption.isEmpty()) return;
   QPainter painter(this);
-  const int side = qMax(1, QFontMetrics(font()).ascent() * 3 / 4);
+  // From the font's size, not from the metrics of whichever family answers for "Wingdings" (no
+  // free font has its glyphs): the squares are the same on every machine.
+  const int side = qMax(1, QFontInfo(font()).pixelSize() * 7 / 10);
   const int gap = qMax(1, side / 4);
   const int total = static_cast<int>(caption.size()) * (side + gap) - gap;
   int x = 0;
