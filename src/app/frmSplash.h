@@ -25,6 +25,11 @@ class frmSplash : public LoadableWindow {
 
  protected:
   FormWidget* Build() override;
+  void ForgetControls() override {
+    lblCompanyProduct = nullptr;
+    lblVersion = nullptr;
+    Timer1 = nullptr;
+  }
   void Form_Load() override;
 
  private:

@@ -225,6 +225,7 @@ class Form1 : public LoadableWindow {
 
  protected:
   FormWidget* Build() override;
+  void ForgetControls() override;
   void Form_Load() override;
 
  private:

@@ -154,6 +154,8 @@ std::span<const ControlRow<Form1>> Form1::ControlTable() {
 }
 #pragma GCC diagnostic pop
 
+void Form1::ForgetControls() { ::ForgetControls(*this, ControlTable()); }
+
 void Form1::BuildControls(FormWidget* window) {
   ::BuildControls(*this, ControlTable(), kStyle, window);
   OpenBrowserAt(*Drive1, *Dir1, *File1, CurrentFolder());

@@ -41,6 +41,12 @@ class Form4 : public LoadableWindow {
 
  protected:
   FormWidget* Build() override;
+  void ForgetControls() override {
+    Label1 = nullptr;
+    Text1 = nullptr;
+    Label2 = nullptr;
+    Timer1 = nullptr;
+  }
 
  private:
   std::function<void()> showAdvancedOptions_;

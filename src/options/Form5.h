@@ -40,6 +40,23 @@ class Form5 : public LoadableWindow {
 
  protected:
   FormWidget* Build() override;
+  void ForgetControls() override {
+    Frame1 = nullptr;
+    Option1 = nullptr;
+    Option2 = nullptr;
+    Frame4 = nullptr;
+    Check5 = nullptr;
+    Frame3 = nullptr;
+    Check2 = nullptr;
+    Check4 = nullptr;
+    Check1 = nullptr;
+    Check3 = nullptr;
+    Frame2 = nullptr;
+    Command1 = nullptr;
+    themeGroup_ = nullptr;
+    swatchGroup_ = nullptr;
+    Swatches.fill(nullptr);
+  }
   void Form_Load() override;
 
  private:

@@ -39,5 +39,14 @@ class frmTip : public LoadableWindow {
 
  protected:
   FormWidget* Build() override;
+  void ForgetControls() override {
+    Picture1 = nullptr;
+    Label1 = nullptr;
+    lblTipText = nullptr;
+    cmdOK = nullptr;
+    cmdNextTip = nullptr;
+    Command1 = nullptr;
+    Check1 = nullptr;
+  }
   void Form_Load() override;
 };

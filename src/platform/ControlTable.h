@@ -163,6 +163,12 @@ void BuildControls(Form& form, std::span<const ControlRow<Form>> table,
   }
 }
 
+// Clears the member of every row: an unloaded window keeps no pointer to its controls.
+template <class Form>
+void ForgetControls(Form& form, std::span<const ControlRow<Form>> table) {
+  for (const ControlRow<Form>& row : table) row.member.set(form, nullptr);
+}
+
 // The controls of the rows that pass keep(design), in table order.
 template <class Form, class Keep>
 QList<QWidget*> ControlsWhere(const Form& form, std::span<const ControlRow<Form>> table,

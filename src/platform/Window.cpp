@@ -104,6 +104,7 @@ void LoadableWindow::Unload() {
   Form_Unload();
   FormWidget* widget = widget_.data();
   widget_.clear();
+  ForgetControls();
   if (widget) {
     // Deleted once control is back in the event loop (this may run inside one of its events);
     // until then none of its controls or timers may reach the handlers any more.

@@ -79,6 +79,9 @@ class LoadableWindow {
   virtual FormWidget* Build() = 0;
   virtual void Form_Load() {}
   virtual void Form_Unload() {}
+  // Clears the window's pointers to its controls once they are on their way out, so that none
+  // points at a control of an unloaded window.
+  virtual void ForgetControls() {}
 
  private:
   QPointer<FormWidget> widget_;

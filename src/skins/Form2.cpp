@@ -193,6 +193,8 @@ std::span<const ControlRow<Form2>> Form2::ControlTable() {
 }
 #pragma GCC diagnostic pop
 
+void Form2::ForgetControls() { ::ForgetControls(*this, ControlTable()); }
+
 void Form2::BuildControls(FormWidget* w) {
   // The windowless controls lie below the windowed ones, the first row on top; the windowed ones
   // do not overlap and are made in table order. Tab follows their places in reading order.

@@ -110,6 +110,7 @@ class Form2 : public LoadableWindow {
 
  protected:
   FormWidget* Build() override;
+  void ForgetControls() override;
   void Form_Load() override;
 
  private:

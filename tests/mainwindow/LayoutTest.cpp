@@ -671,3 +671,10 @@ TEST_F(LayoutTest, NoControlOfTheWindowCoversAnInteractivePartOfThePlayer) {
     EXPECT_GT(player.VideoArea()->height(), player.height() * 3 / 4);
   }
 }
+
+TEST_F(LayoutTest, UnloadingLeavesNoPointerToAControl) {
+  LoadForm();
+  ASSERT_NE(form->List1, nullptr);
+  form->Unload();
+  for (const auto& [name, control] : ControlsByName(*form)) EXPECT_EQ(control, nullptr) << name;
+}

@@ -189,3 +189,18 @@ TEST_F(Form5Test, CloseUnloadsTheWindow) {
   form.Widget()->close();  // the close box
   EXPECT_FALSE(form.IsLoaded());
 }
+
+// An unloaded window keeps no pointer to a control that is on its way out: a handler reached
+// after the unload finds null, not a control about to be deleted.
+TEST_F(Form5Test, UnloadingLeavesNoPointerToAControl) {
+  form.Load();
+  ASSERT_NE(form.Check5, nullptr);
+  form.Unload();
+  const QObject* controls[] = {form.Frame1, form.Option1, form.Option2, form.Frame4,
+                               form.Check5, form.Frame3,  form.Check2,  form.Check4,
+                               form.Check1, form.Check3,  form.Frame2,  form.Command1};
+  for (const QObject* control : controls) EXPECT_EQ(control, nullptr);
+  for (const auto* swatch : form.Swatches) EXPECT_EQ(swatch, nullptr);
+  form.Load();  // and a new load makes them again
+  EXPECT_NE(form.Check5, nullptr);
+}
