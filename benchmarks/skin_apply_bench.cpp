@@ -275,14 +275,14 @@ int main(int argc, char** argv) {
     folder = made->path();
     qputenv("SKIN_BENCH_FOLDER", folder.toLocal8Bit());
   }
-  if (!QFile::exists(QDir(folder).filePath("photo24.jpg"))) {
-    WritePicture(QDir(folder).filePath("photo24.jpg"), 6000, 4000, Qt::darkGreen);
-    WritePicture(QDir(folder).filePath("small.jpg"), 600, 400, Qt::darkGreen);
-    WritePicture(QDir(folder).filePath("neutral.jpg"), 300, 200, Qt::darkBlue);
+  if (!QFile::exists(QDir(folder).filePath(QStringLiteral("photo24.jpg")))) {
+    WritePicture(QDir(folder).filePath(QStringLiteral("photo24.jpg")), 6000, 4000, Qt::darkGreen);
+    WritePicture(QDir(folder).filePath(QStringLiteral("small.jpg")), 600, 400, Qt::darkGreen);
+    WritePicture(QDir(folder).filePath(QStringLiteral("neutral.jpg")), 300, 200, Qt::darkBlue);
   }
   QTemporaryDir home;
   qputenv("QUARVELINE_HOME", home.path().toLocal8Bit());
-  QFile(QDir(home.path()).filePath("save.vqx")).open(QIODevice::WriteOnly);
+  QFile(QDir(home.path()).filePath(QStringLiteral("save.vqx"))).open(QIODevice::WriteOnly);
 
   if (args.size() > 1 && args[1] == QStringLiteral("--rss")) return RssTable(args[0]);
   Bench bench(folder);

@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
   SetUpApplication(app);
   QTemporaryDir home;
   qputenv("QUARVELINE_HOME", home.path().toLocal8Bit());
-  QFile(QDir(home.path()).filePath("save.vqx")).open(QIODevice::WriteOnly);
+  QFile(QDir(home.path()).filePath(QStringLiteral("save.vqx"))).open(QIODevice::WriteOnly);
   SetMessageBoxHandler([](const QString&, const QString&) {});
 
   const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 20;

@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
   SetUpApplication(app);
   QTemporaryDir home;
   qputenv("QUARVELINE_HOME", home.path().toLocal8Bit());
-  QFile(QDir(home.path()).filePath("save.vqx")).open(QIODevice::WriteOnly);
+  QFile(QDir(home.path()).filePath(QStringLiteral("save.vqx"))).open(QIODevice::WriteOnly);
   SetMessageBoxHandler([](const QString&, const QString&) {});
   const int ticks = argc > 1 ? std::max(1, atoi(argv[1])) : 2000;
 
@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
 
   Print("idle", Measure(form, ticks, [] { return true; }));
 
-  const QString wav = QDir(home.path()).filePath("tone.wav");
+  const QString wav = QDir(home.path()).filePath(QStringLiteral("tone.wav"));
   if (!WriteTone(wav, 60) || !engine.isReady()) {
     std::printf("playing  not measured: %s\n", engine.isReady() ? "no WAV" : "engine not ready");
     return 0;
