@@ -38,7 +38,7 @@ PACKAGES=(
 # "deb" (debootstrap, for the minimal roots of scripts/test-fresh and scripts/test-deb, and
 # lintian for the package check), "bench" (a window manager, X tools and mpv for the benchmark
 # scripts that run the program on a display), "wayland" (a headless compositor and Qt's Wayland
-# platform, for scripts/test-wayland).
+# platform, for scripts/test-wayland), "format" (the formatter scripts/check-format runs).
 # --list prints the packages (with the groups named) instead of installing them.
 list=0
 for group in "$@"; do
@@ -47,6 +47,7 @@ for group in "$@"; do
     fuzz) PACKAGES+=(clang-14 libclang-rt-14-dev) ;;
     soak) PACKAGES+=(xdotool procps) ;;
     deb) PACKAGES+=(debootstrap lintian) ;;
+    format) PACKAGES+=(clang-format-14) ;;
     bench) PACKAGES+=(openbox x11-utils mpv) ;;
     wayland) PACKAGES+=(weston qt6-wayland) ;;
     *) echo "deps.sh: unknown group $group" >&2; exit 2 ;;
