@@ -56,11 +56,11 @@ bool MakeVideo(const QString& path) {
   const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
   if (ffmpeg.isEmpty()) return false;
   QProcess process;
-  process.start(ffmpeg, {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
-                         QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                         QStringLiteral("testsrc2=size=1280x720:rate=25:duration=5"),
-                         QStringLiteral("-c:v"), QStringLiteral("mpeg2video"),
-                         QStringLiteral("-q:v"), QStringLiteral("4"), path});
+  process.start(
+      ffmpeg, {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
+               QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+               QStringLiteral("testsrc2=size=1280x720:rate=25:duration=5"), QStringLiteral("-c:v"),
+               QStringLiteral("mpeg2video"), QStringLiteral("-q:v"), QStringLiteral("4"), path});
   return process.waitForFinished(60000) && process.exitCode() == 0;
 }
 
@@ -156,9 +156,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s: an item did not play within 5 s\n", qPrintable(kinds[i]));
       return 1;
     }
-    std::printf("%s, setURL -> Playing, medians over %d runs: %.2f ms as usual, %.2f ms opened "
-                "ahead\n",
-                qPrintable(kinds[i]), runs, plain, ahead);
+    std::printf(
+        "%s, setURL -> Playing, medians over %d runs: %.2f ms as usual, %.2f ms opened "
+        "ahead\n",
+        qPrintable(kinds[i]), runs, plain, ahead);
   }
   return 0;
 }

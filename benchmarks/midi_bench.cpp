@@ -130,7 +130,8 @@ bool SeekToPlaying(MpvEngine& engine, const QString& path, SeekTimes& times) {
   clock.start();
   engine.setCurrentPosition(target);
   bool restarted = false;
-  while (!(engine.playState() == MediaEngine::Playing && engine.currentPosition() > target + 0.01)) {
+  while (
+      !(engine.playState() == MediaEngine::Playing && engine.currentPosition() > target + 0.01)) {
     if (!restarted && !engine.seekPending()) {
       restarted = true;
       times.restart.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
@@ -234,8 +235,9 @@ int main(int argc, char** argv) {
         "the position read past it after median %.1f ms (max %.1f ms)%s\n",
         name, runs, restart, *std::max_element(times->restart.begin(), times->restart.end()),
         Median(times->moved), *std::max_element(times->moved.begin(), times->moved.end()),
-        times == &midiSeeks ? (restart <= kSeekGoalMs ? " - goal 150 ms: met" : " - goal 150 ms: MISSED")
-                            : "");
+        times == &midiSeeks
+            ? (restart <= kSeekGoalMs ? " - goal 150 ms: met" : " - goal 150 ms: MISSED")
+            : "");
   }
   return 0;
 }

@@ -237,13 +237,14 @@ int Screenshot(Bench& bench, const QStringList& args) {
 }
 
 int RssTable(const QString& self) {
-  std::printf("RSS (MB) of a fresh program: before, after applying, after activating again; "
-              "and the decoded picture kept for the main window\n");
+  std::printf(
+      "RSS (MB) of a fresh program: before, after applying, after activating again; "
+      "and the decoded picture kept for the main window\n");
   for (const int mode : {0, 1, 2}) {
     for (const char* name : {"small.jpg", "photo24.jpg"}) {
       QProcess child;
-      child.start(self, {QStringLiteral("--rss-child"), QString::fromLatin1(name),
-                         QString::number(mode)});
+      child.start(
+          self, {QStringLiteral("--rss-child"), QString::fromLatin1(name), QString::number(mode)});
       child.waitForFinished(120000);
       const QList<QByteArray> f = child.readAllStandardOutput().trimmed().split(' ');
       if (f.size() != 4) {

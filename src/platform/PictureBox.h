@@ -87,7 +87,7 @@ class PictureBox : public QWidget {
 
   QImage image_;
   QSize natural_;
-  QRect part_;  // of the picture that image_ holds, in the picture's own pixels
+  QRect part_;    // of the picture that image_ holds, in the picture's own pixels
   QString path_;  // the file a coarse picture came from; empty when it is the full picture
   quint64 generation_ = 0;
   bool decodingFiner_ = false;

@@ -210,8 +210,8 @@ TEST_F(PictureBoxTest, AtItsOwnScaleOnlyThePartInTheWindowIsDecoded) {
   // Moved, the part that comes into the window is decoded and drawn where it belongs.
   box.SetLeft(-300 * 15);
   parent.grab();
-  ASSERT_TRUE(WaitUntil([&] { return box.Picture().cacheKey() != again.Picture().cacheKey(); },
-                        5000));
+  ASSERT_TRUE(
+      WaitUntil([&] { return box.Picture().cacheKey() != again.Picture().cacheKey(); }, 5000));
   EXPECT_EQ(box.Picture().size(), QSize(100, 60));
   EXPECT_EQ(parent.grab().toImage().pixelColor(50, 30), QColor(Qt::blue));
 
