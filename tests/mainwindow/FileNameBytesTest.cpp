@@ -21,21 +21,12 @@
 #include "support/TestSupport.h"
 
 namespace {
-// A short tone under a name given as bytes.
-QString WriteWavNamed(const QString& folder, const QByteArray& name) {
-  const QString ascii = QDir(folder).filePath(QStringLiteral("tone-being-written.wav"));
-  WriteWav(ascii, 1.0);
-  const QByteArray target = FileNameBytes(folder) + '/' + name;
-  EXPECT_EQ(std::rename(FileNameBytes(ascii).constData(), target.constData()), 0);
-  return FileNameText(target);
-}
-
 class FileNameBytesTest : public testing::TestWithParam<QByteArray> {
  protected:
   void SetUp() override {
     WriteFileBytes(QDir(TestHome()).filePath("save.vqx"), {});
     WriteWav(media.filePath("a_plain.wav"), 1.0);  // listed first: not what is to play
-    path = WriteWavNamed(media.path(), GetParam());
+    path = FileNameText(WriteWavNamed(media.path(), GetParam(), 1.0));
     name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
     ASSERT_TRUE(engine.isReady());
     Form1Services services;

@@ -50,15 +50,6 @@ QList<QByteArray> OpenFileBytes(qint64 pid) {
   return targets;
 }
 
-// A short tone under a name given as bytes, in `folder`; its full name's bytes.
-QByteArray WriteWavNamed(const QString& folder, const QByteArray& name, double seconds) {
-  const QString ascii = QDir(folder).filePath(QStringLiteral("being-written.wav"));
-  WriteWav(ascii, seconds);
-  const QByteArray target = QFile::encodeName(folder) + '/' + name;
-  EXPECT_EQ(::rename(QFile::encodeName(ascii).constData(), target.constData()), 0);
-  return target;
-}
-
 // The process has a handler of its own for the signal (its SigCgt mask in /proc).
 bool Catches(const QProcess& p, int signal) {
   const QList<QByteArray> lines =
@@ -182,6 +173,20 @@ class ProgramProcessTest : public testing::Test {
         timeoutMs);
   }
 
+  // The files in the order the process first opened them, until it has opened them all or ended.
+  static QStringList OpenedInOrder(const QProcess& p, const QStringList& files,
+                                   int timeoutMs = kStartMs) {
+    QStringList seen;
+    PollUntil(
+        [&] {
+          for (const QString& f : OpenFiles(p.processId()))
+            if (files.contains(f) && !seen.contains(f)) seen.append(f);
+          return seen.size() == files.size() || p.state() == QProcess::NotRunning;
+        },
+        timeoutMs);
+    return seen;
+  }
+
   static bool OpensBytes(const QProcess& p, const QByteArray& path) {
     return PollUntil(
         [&] {
@@ -270,15 +275,7 @@ TEST_F(ProgramProcessTest, ThreeNamedFilesPlayInTheOrderNamed) {
                              music.filePath("b.wav")};
   for (const QString& f : files) WriteWav(f, 1.0);
   QProcess& p = Start(files);
-  QStringList seen;  // the files in the order the engine first opened them
-  PollUntil(
-      [&] {
-        for (const QString& f : OpenFiles(p.processId()))
-          if (files.contains(f) && !seen.contains(f)) seen.append(f);
-        return seen.size() == files.size() || p.state() == QProcess::NotRunning;
-      },
-      kStartMs);
-  EXPECT_EQ(seen, files);
+  EXPECT_EQ(OpenedInOrder(p, files), files);
   Terminate(p);
 }
 
@@ -293,15 +290,8 @@ TEST_F(ProgramProcessTest, AThreeEntryMetafilePlaysItsEntriesInOrder) {
       "<ASX version=\"3.0\"><Entry><Ref href=\"one.wav\"/></Entry>"
       "<Entry><Ref href=\"two.wav\"/></Entry><Entry><Ref href=\"three.wav\"/></Entry></ASX>");
   QProcess& p = Start({list});
-  QStringList seen;  // the files in the order the engine first opened them
-  PollUntil(
-      [&] {
-        for (const QString& f : OpenFiles(p.processId()))
-          if (files.contains(f) && !seen.contains(f)) seen.append(f);
-        return seen.size() == files.size() || p.state() == QProcess::NotRunning;
-      },
-      kStartMs + 4000);
-  EXPECT_EQ(seen, files) << Logs();
+  // Three entries of a second each, one after the other: a few seconds more than one start.
+  EXPECT_EQ(OpenedInOrder(p, files, kStartMs + 4000), files) << Logs();
   Terminate(p);
 }
 

@@ -8,8 +8,11 @@
 #include <QFile>
 #include <QtEndian>
 #include <cmath>
+#include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/FileNames.h"
 
 namespace {
 std::vector<CapturedMessage> g_messages;
@@ -141,4 +144,12 @@ void WriteWav(const QString& path, double seconds, double frequency, int sampleR
   }
   QFile f(path);
   if (f.open(QIODevice::WriteOnly)) f.write(data);
+}
+
+QByteArray WriteWavNamed(const QString& folder, const QByteArray& name, double seconds) {
+  const QString ascii = QDir(folder).filePath(QStringLiteral("being-written.wav"));
+  WriteWav(ascii, seconds);
+  const QByteArray target = FileNameBytes(folder) + '/' + name;
+  EXPECT_EQ(std::rename(FileNameBytes(ascii).constData(), target.constData()), 0);
+  return target;
 }

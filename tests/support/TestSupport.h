@@ -77,3 +77,6 @@ void MakeSpecialFile(SpecialFile kind, const QString& path);
 constexpr int kWavSampleRate = 22050;
 void WriteWav(const QString& path, double seconds, double frequency = 440.0,
               int sampleRate = kWavSampleRate);
+// The same in `folder` under a name given as bytes (one that is no UTF-8, say); the full path's
+// bytes.
+QByteArray WriteWavNamed(const QString& folder, const QByteArray& name, double seconds);
