@@ -180,7 +180,6 @@ class Form1 : public LoadableWindow {
   void SetRepeatMode(bool on);
   bool ShuffleMode() const;  // the shuffle box
   void SetShuffleMode(bool on);
-  int PlaylistLength() const;  // entries listed
 
   // ---- command line ----
   // Opens what the command line names, at start-up or when a second start hands its arguments

@@ -38,4 +38,3 @@ bool Form1::RepeatMode() const { return Value(Check1) == 1; }
 void Form1::SetRepeatMode(bool on) { SetValue(Check1, on ? 1 : 0); }
 bool Form1::ShuffleMode() const { return Value(Check3) == 1; }
 void Form1::SetShuffleMode(bool on) { SetValue(Check3, on ? 1 : 0); }
-int Form1::PlaylistLength() const { return List1->count(); }

@@ -14,6 +14,7 @@
 #include "platform/BrowserLists.h"
 #include "platform/FileNames.h"
 #include "platform/FileUrl.h"
+#include "platform/ProgramFolder.h"
 
 namespace {
 QStringList LocalPaths(const QMimeData* data) {
@@ -78,8 +79,9 @@ DroppedFiles Read(const QStringList& paths, const QString& patterns) {
           files.matching.append(file);
       }
     } else if (kind == PathKind::File) {
-      const QString name = absolute.mid(absolute.lastIndexOf(QLatin1Char('/')) + 1);
-      (MatchesPatternList(patterns, name) ? files.matching : files.others).append(absolute);
+      (MatchesPatternList(patterns, NameAfterLastSeparator(absolute)) ? files.matching
+                                                                      : files.others)
+          .append(absolute);
     }
   }
   return files;

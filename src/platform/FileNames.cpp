@@ -61,6 +61,11 @@ QString AbsolutePathIn(const QString& folder, const QString& name) {
   return QDir::cleanPath(folder + QLatin1Char('/') + name);
 }
 
+QString FolderPart(const QString& absolutePath) {
+  const qsizetype cut = absolutePath.lastIndexOf(QLatin1Char('/'));
+  return cut <= 0 ? QStringLiteral("/") : absolutePath.left(cut);
+}
+
 QStringList FolderNames(const QString& folder, ListedKind kind) {
   QStringList names;
   DIR* dir = ::opendir(FileNameBytes(folder).constData());

@@ -34,6 +34,8 @@ FileVersion VersionOfFile(const QString& path);
 QString CurrentFolder();
 // `name` against `folder` when relative, cleaned ("." and ".." taken out), by text alone.
 QString AbsolutePathIn(const QString& folder, const QString& name);
+// The folder an absolute path names its last part in ("/" for a name at the root).
+QString FolderPart(const QString& absolutePath);
 
 // The names in a folder (not "." or ".."), unsorted; hidden ones too. Empty when it cannot be read.
 enum class ListedKind { Files, Folders };

@@ -1,6 +1,7 @@
 #include "platform/NamePatterns.h"
 
 #include "platform/PlayableKinds.h"
+#include "platform/ProgramFolder.h"
 
 namespace {
 bool HasWildcard(const QString& text) {
@@ -8,9 +9,6 @@ bool HasWildcard(const QString& text) {
          text.contains(QLatin1Char('['));
 }
 
-QString AfterLastSeparator(const QString& name) {
-  return name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
-}
 }  // namespace
 
 NamePatterns::NamePatterns(const QString& list) {
@@ -44,10 +42,10 @@ bool MatchesPatternList(const QString& patterns, const QString& name) {
 
 bool IsPlaylistFileName(const QString& name) {
   static const NamePatterns playlists(QString::fromLatin1(kPlaylistFilePattern));
-  return playlists.Matches(AfterLastSeparator(name));
+  return playlists.Matches(NameAfterLastSeparator(name));
 }
 
 bool IsMediaFileName(const QString& name) {
   static const NamePatterns media(QString::fromLatin1(kMediaFilePattern));
-  return media.Matches(AfterLastSeparator(name));
+  return media.Matches(NameAfterLastSeparator(name));
 }

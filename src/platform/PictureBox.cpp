@@ -46,10 +46,6 @@ struct FileStamp {
   bool operator==(const FileStamp&) const = default;
 };
 
-// A pipe in a picture's place would block the reader's open, on the window's thread; a device
-// would be read without end.
-bool IsRegularFile(const QString& path) { return IsFilePath(path); }
-
 FileStamp StampOf(const QString& path) {
   return {AbsolutePathIn(CurrentFolder(), path), VersionOfFile(path)};
 }
@@ -186,7 +182,9 @@ void PictureBox::SetBackgroundDecodeFromPixelsForTesting(qint64 pixels) {
 void PictureBox::ForgetDecodedPictures() { KeptPictures().clear(); }
 
 bool PictureBox::LoadPicture(const QString& path) {
-  if (path.isEmpty() || !IsRegularFile(path)) return false;
+  // A pipe in a picture's place would block the reader's open, on the window's thread; a device
+  // would be read without end.
+  if (!IsFilePath(path)) return false;
   PictureReader reader(path);
   const QSize natural = reader->size();
   if (!natural.isValid() || natural.isEmpty()) {

@@ -51,8 +51,7 @@ SingleInstance::SingleInstance(QString name, QObject* parent)
 SingleInstance::~SingleInstance() { StopListening(); }
 
 QString SingleInstance::DefaultName() {
-  const QByteArray folder =
-      FileNameBytes(QDir::cleanPath(AbsolutePathIn(CurrentFolder(), ProgramFolder())));
+  const QByteArray folder = FileNameBytes(AbsolutePathIn(CurrentFolder(), ProgramFolder()));
   const QByteArray digest =
       QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex().left(12);
   return QStringLiteral("quarveline-%1-%2")

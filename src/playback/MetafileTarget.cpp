@@ -56,7 +56,7 @@ class Resolver {
       return false;
     }
     chain_.append(identity);
-    const QString folder = path.left(std::max<qsizetype>(1, path.lastIndexOf(QLatin1Char('/'))));
+    const QString folder = FolderPart(path);
     const size_t before = out.size();
     int number = 0;  // of the entry, as the file's author counts them
     for (const AsxItem& item : document->items) {
@@ -143,7 +143,7 @@ class Resolver {
     // folder.
     const QString absolute = AbsolutePathIn(folder, *path);
     if (path->endsWith(QLatin1Char('/')) || IsFolderPath(absolute)) return absolute;
-    return absolute.left(std::max<qsizetype>(1, absolute.lastIndexOf(QLatin1Char('/'))));
+    return FolderPart(absolute);
   }
 
   static QString BaseUrl(const QString& base, QString href) {

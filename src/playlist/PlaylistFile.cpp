@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <algorithm>
-#include <unistd.h>
 
 #include "app/Module1.h"
 #include "platform/FileNames.h"
@@ -69,16 +68,7 @@ QString Against(const QString& folder, const QString& path) {
 
 // The folder of a file named absolutely or from the working folder, also for a name such as
 // ":list.pla".
-QString FolderOf(const QString& path) {
-  const QString absolute = QDir::cleanPath(Against(CurrentFolder(), path));
-  const qsizetype cut = absolute.lastIndexOf(QLatin1Char('/'));
-  return cut <= 0 ? QStringLiteral("/") : absolute.left(cut);
-}
-
-// A NUL would cut the name short: no file has such a name.
-bool ExistsOnDisk(const QString& path) {
-  return !path.contains(QChar(u'\0')) && ::access(FileNameBytes(path).constData(), F_OK) == 0;
-}
+QString FolderOf(const QString& path) { return FolderPart(AbsolutePathIn(CurrentFolder(), path)); }
 
 // Where the entry's file is: relative to the playlist's folder, and written with backslashes by
 // a player on another system when no file has the name as written.
@@ -86,11 +76,11 @@ QString LocatedTarget(const QString& target, const QString& playlistFolder) {
   if (target.contains(QLatin1String("://")) || HasDriveLetter(target)) return target;
   if (playlistFolder.isEmpty() && !target.startsWith(QLatin1Char('/'))) return target;
   const QString asWritten = Against(playlistFolder, target);
-  if (!target.contains(QLatin1Char('\\')) || ExistsOnDisk(asWritten)) return asWritten;
+  if (!target.contains(QLatin1Char('\\')) || PathExists(asWritten)) return asWritten;
   QString slashed = target;
   slashed.replace(QLatin1Char('\\'), QLatin1Char('/'));
   const QString located = Against(playlistFolder, slashed);
-  return ExistsOnDisk(located) ? located : asWritten;
+  return PathExists(located) ? located : asWritten;
 }
 }  // namespace
 
