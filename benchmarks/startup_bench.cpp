@@ -40,10 +40,10 @@ int main(int argc, char** argv) {
   std::vector<double> ms;
   MpvEngine engine;
   for (int i = 0; i < runs; ++i) {
-    Module = Module1{};
+    Module1 state;
     Form1Services services;
     services.engine = &engine;
-    Form1 form(services);
+    Form1 form(state, services);
     QElapsedTimer timer;
     timer.start();
     form.Load();

@@ -106,7 +106,8 @@ int main(int argc, char** argv) {
   Form1Services services;
   services.engine = &engine;
   services.runTimer = false;  // the benchmark drives the tick
-  Form1 form(services);
+  Module1 state;
+  Form1 form(state, services);
   form.Show();
   QElapsedTimer settle;
   settle.start();
@@ -119,7 +120,7 @@ int main(int argc, char** argv) {
     std::printf("playing  not measured: %s\n", engine.isReady() ? "no WAV" : "engine not ready");
     return 0;
   }
-  Module.PlaybackStopped = 0;
+  state.playback.PlaybackStopped = 0;
   engine.setEnabled(true);
   engine.setURL(wav);
   QElapsedTimer wait;

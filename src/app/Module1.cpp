@@ -2,8 +2,6 @@
 
 #include "app/Version.h"
 
-Module1 Module;
-
 QString VersionText() { return QStringLiteral(QUARVELINE_VERSION_TEXT); }
 
 QString ProductTitle() { return QStringLiteral("QUARVELINE Media Player v ") + VersionText(); }

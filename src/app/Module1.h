@@ -6,13 +6,9 @@
 
 #include "app/Settings.h"
 
-// The module-level state shared by the windows' handlers: one instance for the whole run. Each
-// variable is written by the part of the program that owns it; the main window's load sets the
-// initial values.
-struct Module1 {
-  Settings settings;
-
-  // Playlist
+// The playlist of up to 50 entries and the place of play in it. Changed by the main window's
+// playlist handlers and its tick, through the playlist functions.
+struct PlaylistState {
   int16_t ShufflePlaylist = 0;
   std::array<QString, 51> PlaylistPaths;
   std::array<QString, 52> PlaylistNames;
@@ -21,24 +17,34 @@ struct Module1 {
   double PlaylistCurrent = 0;
   std::array<int, 52> ShufflePlayed{};
   int PlaylistAdvanceArmed = 0;
+};
 
-  // Playback
+// The skin on the main window and the Change Skin window's own counters; the skin list itself is
+// in the settings, as it is saved with them.
+struct SkinState {
+  int SkinWindowRaised = 1;
+  std::optional<int> SkinApplied;
+  QString AppliedSkinPath;
+  std::optional<float> BackgroundWidth;  // of the applied skin's picture
+  std::optional<float> BackgroundHeight;
+  int AddingAllSkins = 0;
+  int PreviewSkinIndex = 0;
+  int16_t PreviewStepCounter = 0;
+};
+
+// What the main window's handlers keep about playback and its panels between events.
+struct PlaybackState {
   int16_t PlaybackStopped = -1;
   int PlayerShown = 0;
   double ABPointA = 0;
   double ABPointB = 0;
   bool ABLoopActive = false;
   int ABButtonShown = 0;
-
-  // Main window
   int PlaylistPanelShown = 0;
-  int SkinWindowRaised = 1;
-  std::optional<int> SkinApplied;
-  QString AppliedSkinPath;
-  std::optional<float> BackgroundWidth;
-  std::optional<float> BackgroundHeight;
+};
 
-  // Tick
+// The main window's tick: the scrolling title, the colour cycle and the automatic skin change.
+struct TickState {
   QString TitleText;
   QString ScrollText;
   int ScrollPos = 190;
@@ -48,14 +54,17 @@ struct Module1 {
   int ColorLevel = 0;
   int16_t NowPlayingFlicker = -1;
   int AutoSkinCount = 0;
-
-  // Skins
-  int AddingAllSkins = 0;
-  int PreviewSkinIndex = 0;
-  int16_t PreviewStepCounter = 0;
 };
 
-extern Module1 Module;
+// The state of a run, owned by the program, which hands each window the parts it uses: the main
+// window all of them, Change Skin the settings and the skins, the options windows the settings.
+struct Module1 {
+  Settings settings;
+  PlaylistState playlist;
+  SkinState skins;
+  PlaybackState playback;
+  TickState tick;
+};
 
 // "QUARVELINE Media Player v 4.0.0", from the build's version.
 QString ProductTitle();

@@ -8,7 +8,7 @@
 #include <linux/limits.h>
 #include <sys/stat.h>
 
-#include "app/Module1.h"
+#include "app/Settings.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TextFile.h"
@@ -181,18 +181,17 @@ bool ParseSettingsLines(const QStringList& lines, Settings& s) {
 
 QString SettingsFilePath() { return JoinPath(ProgramFolder(), QStringLiteral("save.vqx")); }
 
-bool ReadSettingsFile() {
+bool ReadSettingsFile(Settings& s) {
   const QString path = SettingsFilePath();
   const std::optional<QStringList> lines = ReadTextLines(path, kLargestSettingsFile);
-  if (lines && ParseSettingsLines(*lines, Module.settings)) return true;
+  if (lines && ParseSettingsLines(*lines, s)) return true;
   KeepDamagedFile(path);
   MsgBox(kFirstRunMessage);
   return false;
 }
 
-bool WriteSettingsFile(QString* error) {
-  return WriteTextLines(SettingsFilePath(), SettingsFileLines(Module.settings), /*atomic=*/true,
-                        error);
+bool WriteSettingsFile(const Settings& s, QString* error) {
+  return WriteTextLines(SettingsFilePath(), SettingsFileLines(s), /*atomic=*/true, error);
 }
 
 bool ClearSettingsFile(QString* error) {

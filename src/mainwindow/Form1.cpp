@@ -28,7 +28,13 @@ namespace {
 const QString kFirstRunMessage = QStringLiteral("Application is starting for the first time.");
 }  // namespace
 
-Form1::Form1(Form1Services services) : services_(std::move(services)) {}
+Form1::Form1(Module1& state, Form1Services services)
+    : settings_(state.settings),
+      playlist_(state.playlist),
+      skins_(state.skins),
+      playback_(state.playback),
+      tick_(state.tick),
+      services_(std::move(services)) {}
 
 OtherWindows& Form1::Windows() const {
   class NoWindows final : public OtherWindows {
@@ -42,38 +48,37 @@ OtherWindows& Form1::Windows() const {
   return services_.windows ? *services_.windows : none;
 }
 
-void SetInitialValues() {
-  Module1& m = Module;
-  Settings& s = m.settings;
-  m.ShufflePlaylist = 0;
+void Form1::SetInitialValues() {
+  Settings& s = settings_;
+  playlist_.ShufflePlaylist = 0;
   s.ShowTipsAtStartup = 0;
   s.SkinCount = 0;
   s.AutoChangeSkin = 0;
   s.SkinRotationIndex = 0;
-  m.PlaylistCount = 0;
-  m.PlaylistNext = 0;
-  m.PlaybackStopped = -1;
-  m.PlaylistPanelShown = 0;
-  m.AutoSkinCount = 0;
+  playlist_.PlaylistCount = 0;
+  playlist_.PlaylistNext = 0;
+  playback_.PlaybackStopped = -1;
+  playback_.PlaylistPanelShown = 0;
+  tick_.AutoSkinCount = 0;
   s.AnimatePreview = 0;
   s.SkinTickCount = 0;
   s.SkinDisplayMode = 1;
-  m.PlaylistAdvanceArmed = 0;
+  playlist_.PlaylistAdvanceArmed = 0;
   s.SkinIntervalTicks = 300;
   s.SkinIntervalIndex = 1;
   s.ShuffleSkins = 0;
-  m.ColorStep = 0;
-  m.TitleText = QString(161, QLatin1Char(' ')) + ProductTitle();
-  m.ScrollText = m.TitleText;
-  m.ScrollPos = 190;
-  m.ColorRampFalling = 0;
-  m.PlayerShown = 0;
-  m.PlaylistCurrent = 0;
-  m.SkinWindowRaised = 1;
+  tick_.ColorStep = 0;
+  tick_.TitleText = QString(161, QLatin1Char(' ')) + ProductTitle();
+  tick_.ScrollText = tick_.TitleText;
+  tick_.ScrollPos = 190;
+  tick_.ColorRampFalling = 0;
+  playback_.PlayerShown = 0;
+  playlist_.PlaylistCurrent = 0;
+  skins_.SkinWindowRaised = 1;
   for (int i = 0; i <= 79; ++i) s.SkinPaths[i].clear();
-  for (int i = 0; i <= 50; ++i) m.ShufflePlayed[i] = 100;
-  m.PreviewSkinIndex = 0;
-  m.PreviewStepCounter = 0;
+  for (int i = 0; i <= 50; ++i) playlist_.ShufflePlayed[i] = 100;
+  skins_.PreviewSkinIndex = 0;
+  skins_.PreviewStepCounter = 0;
   s.SkinListColor = static_cast<double>(RGB(180, 280, 200));
   s.MovieScreenSize = 4;
   s.ThemeMode = 1;
@@ -81,11 +86,11 @@ void SetInitialValues() {
   s.StopPlayColorCycle = 0;
   s.FixedPlayColor = QString::number(RGB(250, 150, 150));
   s.ShowTimeInTitle = 1;
-  m.ABLoopActive = false;
-  m.ABButtonShown = 0;
-  m.AddingAllSkins = 0;
+  playback_.ABLoopActive = false;
+  playback_.ABButtonShown = 0;
+  skins_.AddingAllSkins = 0;
   s.SaveSettings = 0;
-  m.NowPlayingFlicker = -1;
+  tick_.NowPlayingFlicker = -1;
 }
 
 FormWidget* Form1::Build() {
@@ -175,12 +180,12 @@ bool Form1::LoadSequence() {
   // From here on the first failure ends the sequence; the window still opens. What the command
   // line names is opened all the same, after the message: on a first start the desktop's "Open
   // with" must play the file it was asked to.
-  if (!ReadSettingsFile()) {  // it has shown the message itself
+  if (!ReadSettingsFile(settings_)) {  // it has shown the message itself
     OpenCommandLine(services_.arguments, CurrentFolder());
     return false;
   }
   Windows().ChangeSkinStartupPass();
-  if (Module.settings.ShowTipsAtStartup == 1) Windows().ShowTipWindowModal();
+  if (settings_.ShowTipsAtStartup == 1) Windows().ShowTipWindowModal();
 
   return OpenCommandLine(services_.arguments, CurrentFolder());
 }
@@ -191,8 +196,8 @@ void Form1::Form_Terminate() {
   // A failed write keeps the old file; the user is told once, with the folder and the reason,
   // rather than finding the settings of the run gone at the next start.
   QString error;
-  const bool written =
-      Module.settings.SaveSettings == 1 ? WriteSettingsFile(&error) : ClearSettingsFile(&error);
+  const bool written = settings_.SaveSettings == 1 ? WriteSettingsFile(settings_, &error)
+                                                   : ClearSettingsFile(&error);
   if (written) return;
   const QString folder = PrintableFileName(ProgramFolder());
   qCWarning(lcSettings).noquote() << "save.vqx could not be written in" << folder << ":" << error;

@@ -22,6 +22,12 @@ class QPushButton;
 class QTimer;
 class SymbolLabel;
 class OtherWindows;
+struct Module1;
+struct PlaybackState;
+struct PlaylistState;
+struct Settings;
+struct SkinState;
+struct TickState;
 template <class Form>
 struct ControlRow;
 struct PlaylistFileContent;
@@ -46,14 +52,15 @@ struct Form1Services {
 // the logic next to them.
 class Form1 : public LoadableWindow {
  public:
-  explicit Form1(Form1Services services);
+  // The state is the program's; the window keeps the parts it was handed for its lifetime.
+  Form1(Module1& state, Form1Services services);
 
   MediaEngine& Engine() const { return *services_.engine; }
   // Image1 and the back colour, as the skin code changes them.
   SkinnedWindow& Background() { return background_; }
 
   // The program ends after the main window was unloaded: write or empty the settings file.
-  static void Form_Terminate();
+  void Form_Terminate();
 
   // ---- controls (valid while loaded) ----
   QPushButton* Command1 = nullptr;   // "&PLAY"
@@ -168,13 +175,16 @@ class Form1 : public LoadableWindow {
 
   // ---- commands of the desktop's remote (media keys, MPRIS) ----
   // Each has the effect of the control the user would use; no outside code calls a handler.
-  void Play();                // PLAY
-  void Stop();                // STOP
-  void PlayStopped();         // the item that was stopped plays again
-  void PlayListFromTheTop();  // a double click on the playlist's first entry
-  void PlayNextNow();         // the end of the item: what follows starts at once
-  void TogglePause();         // the player's own play / pause button
-  bool PlaylistMode() const;  // "Enable PlayList"
+  void Play();                    // PLAY
+  void Stop();                    // STOP
+  void PlayStopped();             // the item that was stopped plays again
+  void PlayListFromTheTop();      // a double click on the playlist's first entry
+  void PlayNextNow();             // the end of the item: what follows starts at once
+  void PlayPreviousNow();         // in order: the entry before the one playing starts at once
+  bool StoppedByStop() const;     // STOP came last, or nothing has played yet
+  bool NextEntryWaiting() const;  // the playlist has an entry after the one played last
+  void TogglePause();             // the player's own play / pause button
+  bool PlaylistMode() const;      // "Enable PlayList"
   void SetPlaylistMode(bool on);
   bool RepeatMode() const;  // "Repeat"
   void SetRepeatMode(bool on);
@@ -235,11 +245,17 @@ class Form1 : public LoadableWindow {
   void PlayDroppedFile(const QString& path);
   bool PlayDroppedPlaylist(const QString& path);
   void PlayFromTheTop();
+  // Plays the selected entry; a double click also restarts in-order playback from it.
+  void PlaySelectedEntry(bool restartFromIt);
   OtherWindows& Windows() const;
+  // The state of the run as the load finds it, in the order the load sets it.
+  void SetInitialValues();
 
+  Settings& settings_;
+  PlaylistState& playlist_;
+  SkinState& skins_;
+  PlaybackState& playback_;
+  TickState& tick_;
   Form1Services services_;
   MainWindowBackground background_{*this};
 };
-
-// The initial values of the shared state, in their order.
-void SetInitialValues();

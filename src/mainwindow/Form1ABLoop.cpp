@@ -14,24 +14,24 @@ const QString kTakeB = QStringLiteral("&B");
 void Form1::Check5_Click() {
   if (Value(Check5) == 1) {
     Command14->show();
-    Module.ABButtonShown = 1;
+    playback_.ABButtonShown = 1;
     Command14->setText(kTakeA);
     return;
   }
   // The points keep their values; without an active loop nothing reads them.
   Command14->hide();
-  Module.ABButtonShown = 0;
-  Module.ABLoopActive = false;
+  playback_.ABButtonShown = 0;
+  playback_.ABLoopActive = false;
 }
 
 void Form1::Command14_Click() {
   if (Command14->text() == kTakeA) {
-    Module.ABPointA = Engine().currentPosition();
+    playback_.ABPointA = Engine().currentPosition();
     Command14->setText(kTakeB);
     return;
   }
-  Module.ABPointB = Engine().currentPosition();
-  Module.ABLoopActive = true;
+  playback_.ABPointB = Engine().currentPosition();
+  playback_.ABLoopActive = true;
   Command14->hide();
-  Module.ABButtonShown = 0;
+  playback_.ABButtonShown = 0;
 }

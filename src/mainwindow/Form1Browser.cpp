@@ -40,13 +40,13 @@ void Form1::Dir1_KeyPress(int keyAscii) {
 void Form1::Dir1_GotFocus() { File1->show(); }
 
 void Form1::Command1_Click() {
-  Module.PlaybackStopped = 0;
+  playback_.PlaybackStopped = 0;
   Engine().setEnabled(true);
   if (!Visible(MediaPlayer1)) {
     Command5->show();
     MediaPlayer1->show();
   }
-  Module.PlayerShown = 1;
+  playback_.PlayerShown = 1;
   Command10->show();
   Engine().setURL(SelectionTarget());
   Label3->setText(File1->FileName());
@@ -62,7 +62,7 @@ void Form1::StartFile(bool byDoubleClick, const QString& target, const QString& 
     Command5->show();
     MediaPlayer1->show();
   }
-  Module.PlayerShown = 1;
+  playback_.PlayerShown = 1;
   Command10->show();
   Engine().setURL(target);
   if (byDoubleClick) {
@@ -70,7 +70,7 @@ void Form1::StartFile(bool byDoubleClick, const QString& target, const QString& 
     Label4->setText(name);
   }
   Engine().setEnabled(true);
-  Module.PlaybackStopped = 0;
+  playback_.PlaybackStopped = 0;
 }
 
 void Form1::File1_DblClick() {
@@ -90,6 +90,6 @@ void Form1::File1_KeyPress(int keyAscii) {
 
 void Form1::Command10_Click() {
   Engine().stop();
-  Module.PlaybackStopped = -1;
+  playback_.PlaybackStopped = -1;
   SetValue(Check2, 0);  // switches the playlist off through its handler when it was on
 }

@@ -112,11 +112,11 @@ bool Form1::LoadCommandLinePlaylist(const QString& path) {
 void Form1::PlayFromTheTop() {
   // A second start hands over a new list while another may play: the tick starts entry 0 of it
   // once the engine is idle, as it does for the list named at start-up.
-  Module.PlaylistNext = 0;
-  Module.PlaylistCurrent = 0;
-  Module.PlaylistAdvanceArmed = 1;
-  Module.PlaybackStopped = 0;
-  ResetShufflePass(Module);
+  playlist_.PlaylistNext = 0;
+  playlist_.PlaylistCurrent = 0;
+  playlist_.PlaylistAdvanceArmed = 1;
+  playback_.PlaybackStopped = 0;
+  ResetShufflePass(playlist_);
   RelabelList();
   Engine().setEnabled(true);
   if (Engine().playState() != MediaEngine::Undefined) Engine().stop();

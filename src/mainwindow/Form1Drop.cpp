@@ -47,7 +47,7 @@ bool Form1::OpenDropped(const QStringList& media, const QStringList& others) {
   for (const QString& path : media) {
     const QFileInfo info(path);
     const PlaylistFile entry{info.fileName(), TargetFor(info.path(), info.fileName())};
-    const AddOutcome outcome = AddPlaylistEntry(Module, entry);
+    const AddOutcome outcome = AddPlaylistEntry(playlist_, entry);
     if (outcome == AddOutcome::Full) {
       MsgBox(kPlaylistFull);
       break;
@@ -95,11 +95,11 @@ bool Form1::PlayDroppedPlaylist(const QString& path) {
   SetValue(Check2, 1);  // its handler shows the playlist and arms the advance
   List1->setEnabled(true);
   // The tick starts the first entry once the engine is idle; what played before gives way.
-  Module.PlaylistNext = 0;
-  Module.PlaylistCurrent = -1;
-  Module.PlaylistAdvanceArmed = 1;
-  Module.PlaybackStopped = 0;
-  ResetShufflePass(Module);
+  playlist_.PlaylistNext = 0;
+  playlist_.PlaylistCurrent = -1;
+  playlist_.PlaylistAdvanceArmed = 1;
+  playback_.PlaybackStopped = 0;
+  ResetShufflePass(playlist_);
   RelabelList();
   Engine().setEnabled(true);
   if (Engine().playState() != MediaEngine::Undefined) Engine().stop();
@@ -112,7 +112,7 @@ bool Form1::OpenStream(const QString& url) {
     StartFile(true, url, url);
     return true;
   }
-  switch (AddPlaylistEntry(Module, {url, url})) {
+  switch (AddPlaylistEntry(playlist_, {url, url})) {
     case AddOutcome::Full:
       MsgBox(kPlaylistFull);
       return false;

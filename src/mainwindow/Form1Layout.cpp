@@ -64,16 +64,16 @@ void Form1::Form_Resize() {
       if (OuterHeight() < kMinimumOuterHeight)
         resizeNested([this] { SetOuterHeight(kMinimumOuterHeight); });
     }
-    Module.BackgroundWidth = static_cast<float>(OuterWidth());
-    Module.BackgroundHeight = static_cast<float>(OuterHeight() - kCaptionAndBorders);
+    skins_.BackgroundWidth = static_cast<float>(OuterWidth());
+    skins_.BackgroundHeight = static_cast<float>(OuterHeight() - kCaptionAndBorders);
   }
 
-  if (Module.settings.SkinDisplayMode == 2) {
+  if (settings_.SkinDisplayMode == 2) {
     CentreSkinPicture();
-  } else if (Module.BackgroundWidth && Module.BackgroundHeight) {
+  } else if (skins_.BackgroundWidth && skins_.BackgroundHeight) {
     // Unset only when the window was minimised before it was ever sized: keep the design size.
-    Image1->SetWidth(*Module.BackgroundWidth);
-    Image1->SetHeight(*Module.BackgroundHeight);
+    Image1->SetWidth(*skins_.BackgroundWidth);
+    Image1->SetHeight(*skins_.BackgroundHeight);
   }
 
   w->setProperty(kResizeDepth, depth);
@@ -82,7 +82,7 @@ void Form1::Form_Resize() {
 void Form1::Form_Activate() {
   FormWidget* w = Widget();
   if (!w) return;
-  const Settings& s = Module.settings;
+  const Settings& s = settings_;
 
   // Theme.
   SetVisible(Check4, s.ThemeMode == 1);
@@ -91,7 +91,7 @@ void Form1::Form_Activate() {
       for (QWidget* c : EveryControl()) SetVisible(c, false);
       for (QWidget* c : QList<QWidget*>{Check4, Command2, Image1}) SetVisible(c, true);
     } else {
-      ShowMediaPlayerLayout(*this);
+      ShowMediaPlayerLayout(*this, playback_.ABButtonShown == 1);
     }
   }
   if (!Visible(Check4)) {
@@ -104,17 +104,17 @@ void Form1::Form_Activate() {
   }
 
   // The skin last applied from the Change Skin window.
-  if (Module.SkinApplied == 1) {
+  if (skins_.SkinApplied == 1) {
     if (s.SkinDisplayModeCopyIs(0)) Image1->SetStretch(false);  // takes the natural size
-    if (s.SkinDisplayModeCopyIs(1) && Module.BackgroundWidth && Module.BackgroundHeight) {
-      Image1->SetWidth(*Module.BackgroundWidth);
-      Image1->SetHeight(*Module.BackgroundHeight);
+    if (s.SkinDisplayModeCopyIs(1) && skins_.BackgroundWidth && skins_.BackgroundHeight) {
+      Image1->SetWidth(*skins_.BackgroundWidth);
+      Image1->SetHeight(*skins_.BackgroundHeight);
     }
     Image1->SetStretch(true);
-    if (s.AutoChangeSkin == 0 && !Module.AppliedSkinPath.isEmpty()) {
+    if (s.AutoChangeSkin == 0 && !skins_.AppliedSkinPath.isEmpty()) {
       // From here on a failure ends the activation silently: the Change Skin window is then not
       // brought back to the front.
-      if (!Image1->LoadPicture(Module.AppliedSkinPath)) return;
+      if (!Image1->LoadPicture(skins_.AppliedSkinPath)) return;
       const double r1 = Rnd();
       const double r2 = Rnd();
       const double r3 = Rnd();
@@ -129,8 +129,8 @@ void Form1::Form_Activate() {
     }
   }
 
-  if (Module.SkinWindowRaised == 0) Windows().ShowChangeSkinWindow();
-  Module.SkinWindowRaised = 1;
+  if (skins_.SkinWindowRaised == 0) Windows().ShowChangeSkinWindow();
+  skins_.SkinWindowRaised = 1;
 }
 
 void Form1::CentreSkinPicture() {

@@ -25,22 +25,22 @@ void Form1::Command4_Click() { Toggle(File1); }
 
 void Form1::Command8_Click() {
   // Only visibility: the playlist stays on or off, and List1 keeps its enabled state.
-  const bool show = Module.PlaylistPanelShown != 1;
+  const bool show = playback_.PlaylistPanelShown != 1;
   SetVisible(Check2, show);
   for (QWidget* c : PlaylistControls()) SetVisible(c, show);
-  Module.PlaylistPanelShown = 1 - Module.PlaylistPanelShown;
+  playback_.PlaylistPanelShown = 1 - playback_.PlaylistPanelShown;
 }
 
 void Form1::Command5_Click() {
   // Hiding the player leaves the engine playing.
-  const bool show = Module.PlayerShown != 1;
+  const bool show = playback_.PlayerShown != 1;
   SetVisible(MediaPlayer1, show);
   SetVisible(Command10, show);
-  Module.PlayerShown = 1 - Module.PlayerShown;
+  playback_.PlayerShown = 1 - playback_.PlayerShown;
 }
 
 void Form1::Check4_Click() {
-  SetVisible(Check4, Module.settings.ThemeMode == 1);
+  SetVisible(Check4, settings_.ThemeMode == 1);
   if (Value(Check4) == 1) {
     Check4->setText(QStringLiteral("Show Media Player"));
     for (QWidget* c : EveryControl()) SetVisible(c, false);
@@ -53,7 +53,7 @@ void Form1::Check4_Click() {
     // "Change Skin" keeps its raised top; it is hidden now, and the activation moves it back
     // when it shows it again.
     Check4->setText(QStringLiteral("Show Picture Viewer"));
-    ShowMediaPlayerLayout(*this);
+    ShowMediaPlayerLayout(*this, playback_.ABButtonShown == 1);
   }
 }
 

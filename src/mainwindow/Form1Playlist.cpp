@@ -22,7 +22,7 @@ const QString kPlaylistFull = QStringLiteral("Maximun files possible is 50");
 
 void Form1::AddSelectedFile() {
   const QString name = File1->FileName();
-  switch (AddPlaylistEntry(Module, {name, SelectionTarget()})) {
+  switch (AddPlaylistEntry(playlist_, {name, SelectionTarget()})) {
     case AddOutcome::NothingSelected:
       break;
     case AddOutcome::Full:
@@ -37,41 +37,41 @@ void Form1::AddSelectedFile() {
 void Form1::Command6_Click() { AddSelectedFile(); }
 
 void Form1::Command9_Click() {
-  const int before = Module.PlaylistCount;
+  const int before = playlist_.PlaylistCount;
   const AddAllOutcome outcome =
-      AddAllPlaylistEntries(Module, File1->ListCount(), [this](int i) -> PlaylistFile {
+      AddAllPlaylistEntries(playlist_, File1->ListCount(), [this](int i) -> PlaylistFile {
         File1->SetListIndex(i);
         return {File1->FileName(), SelectionTarget()};
       });
-  for (int i = 0; i < outcome.added; ++i) List1->addItem(PlaylistNameAt(Module, before + i));
+  for (int i = 0; i < outcome.added; ++i) List1->addItem(PlaylistNameAt(playlist_, before + i));
   if (outcome.refusedAt >= 0) MsgBox(kPlaylistFull);
 }
 
 void Form1::Command7_Click() {
-  ClearPlaylist(Module);
+  ClearPlaylist(playlist_);
   List1->clear();
 }
 
 void Form1::RelabelList() {
   // Removes the shuffle marks the tick put in front of played entries.
-  for (int i = 0; i < List1->count(); ++i) List1->item(i)->setText(PlaylistNameAt(Module, i));
+  for (int i = 0; i < List1->count(); ++i) List1->item(i)->setText(PlaylistNameAt(playlist_, i));
 }
 
 void Form1::Check2_Click() {
-  Module.ShufflePlaylist = static_cast<int16_t>(Value(Check3));
-  Module.PlaylistAdvanceArmed = 1;
-  ResetShufflePass(Module);
+  playlist_.ShufflePlaylist = static_cast<int16_t>(Value(Check3));
+  playlist_.PlaylistAdvanceArmed = 1;
+  ResetShufflePass(playlist_);
   RelabelList();
   const bool on = Value(Check2) == 1;
   if (!on) {
     Command1->setEnabled(true);
     List1->setEnabled(false);
     // The theme that keeps the playlist on screen shows it disabled instead.
-    if (Module.settings.ThemeMode != 1)
+    if (settings_.ThemeMode != 1)
       for (QWidget* c : PlaylistControls()) c->hide();
     return;
   }
-  Module.PlaybackStopped = 0;
+  playback_.PlaybackStopped = 0;
   Engine().setEnabled(true);
   for (QWidget* c : PlaylistControls()) {
     c->show();
@@ -80,48 +80,45 @@ void Form1::Check2_Click() {
 }
 
 void Form1::Check3_Click() {
-  Module.ShufflePlaylist = static_cast<int16_t>(Value(Check3));
+  playlist_.ShufflePlaylist = static_cast<int16_t>(Value(Check3));
   if (Value(Check2) == 1) {
     if (Value(Check3) == 0)
-      ContinueInOrderAfterShuffle(Module);
+      ContinueInOrderAfterShuffle(playlist_);
     else
-      ContinueShuffleFromOrder(Module);
+      ContinueShuffleFromOrder(playlist_);
   }
-  Module.PlaylistAdvanceArmed = 1;
-  ResetShufflePass(Module);
+  playlist_.PlaylistAdvanceArmed = 1;
+  ResetShufflePass(playlist_);
   RelabelList();
 }
 
-namespace {
-// Plays the selected entry; a double click also restarts in-order playback from it.
-void PlaySelectedEntry(Form1& f, bool restartFromIt) {
-  const int k = f.List1->ListIndex();
+void Form1::PlaySelectedEntry(bool restartFromIt) {
+  const int k = List1->ListIndex();
   if (k < 0) return;
-  ResetShufflePass(Module);
-  f.RelabelList();
+  ResetShufflePass(playlist_);
+  RelabelList();
   if (restartFromIt) {
-    Module.PlaylistNext = static_cast<int16_t>(k + 1);
-    Module.PlaylistCurrent = k;
+    playlist_.PlaylistNext = static_cast<int16_t>(k + 1);
+    playlist_.PlaylistCurrent = k;
   }
-  if (k < kPlaylistCapacity) f.Engine().setURL(PlaylistPathAt(Module, k));
+  if (k < kPlaylistCapacity) Engine().setURL(PlaylistPathAt(playlist_, k));
 }
-}  // namespace
 
-void Form1::List1_DblClick() { PlaySelectedEntry(*this, true); }
+void Form1::List1_DblClick() { PlaySelectedEntry(true); }
 
 void Form1::List1_KeyPress(int keyAscii) {
   if (keyAscii == kEnterKey) {
-    PlaySelectedEntry(*this, false);
+    PlaySelectedEntry(false);
     return;
   }
   if (keyAscii != kEscapeKey) return;
   const int k = List1->ListIndex();
   if (k < 0) return;
-  const int select = DeletePlaylistEntry(Module, k);
+  const int select = DeletePlaylistEntry(playlist_, k);
   delete List1->takeItem(k);
-  ResetShufflePass(Module);
+  ResetShufflePass(playlist_);
   for (int i = 0; i < List1->count(); ++i) {
-    const QString name = PlaylistNameAt(Module, i);
+    const QString name = PlaylistNameAt(playlist_, i);
     if (!name.isEmpty()) List1->item(i)->setText(name);
   }
   List1->SetListIndex(select);
@@ -141,9 +138,9 @@ QString PlaylistDialogFolder() {
 }  // namespace
 
 void Form1::ShowReadPlaylist(const PlaylistFileContent& content) {
-  ReplacePlaylistEntries(Module, content.entries);
+  ReplacePlaylistEntries(playlist_, content.entries);
   List1->clear();
-  for (int i = 0; i < Module.PlaylistCount; ++i) List1->addItem(PlaylistNameAt(Module, i));
+  for (int i = 0; i < playlist_.PlaylistCount; ++i) List1->addItem(PlaylistNameAt(playlist_, i));
   if (content.entriesLeftOut > 0) MsgBox(kPlaylistFull);
 }
 
@@ -154,7 +151,7 @@ void Form1::Command17_Click() {
   dialog.SetInitDir(PlaylistDialogFolder());
   dialog.ShowSave(Widget());
   // A cancelled dialog gives no name and writes nothing; write errors end silently.
-  WritePlaylistFile(dialog.FileName(), Module);
+  WritePlaylistFile(dialog.FileName(), playlist_);
 }
 
 void Form1::Command18_Click() {

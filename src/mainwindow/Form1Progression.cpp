@@ -29,7 +29,7 @@ bool IsRootFolder(const QString& folder) { return folder.endsWith(QLatin1Char('/
 }  // namespace
 
 void Form1::TickPlaybackProgression() {
-  if (Module.PlaybackStopped != 0) return;
+  if (playback_.PlaybackStopped != 0) return;
   SingleFileRepeat();
   PlaylistProgression();
 }
@@ -49,47 +49,47 @@ void Form1::PlaylistProgression() {
   if (!Visible(Check4)) Command5->show();
   Command1->setEnabled(false);
 
-  Module1& m = Module;
   const bool repeat = Value(Check1) == 1;
   const bool shuffle = Value(Check3) == 1;
-  int count = PlaylistEntryCount(m);
-  int used = ShuffleUsedCount(m);
+  int count = PlaylistEntryCount(playlist_);
+  int used = ShuffleUsedCount(playlist_);
   int direction = DrawShuffleDirection();
 
   auto startNextInOrder = [&] {
-    Engine().setURL(PlaylistPathAt(m, m.PlaylistNext));
-    List1->SetListIndex(m.PlaylistNext);
+    Engine().setURL(PlaylistPathAt(playlist_, playlist_.PlaylistNext));
+    List1->SetListIndex(playlist_.PlaylistNext);
     ShowNowPlayingName();
-    ++m.PlaylistNext;
+    ++playlist_.PlaylistNext;
   };
 
   // Branch A: the end of an item while the playlist is armed or repeating.
-  if ((m.PlaylistAdvanceArmed == 1 || repeat) && StoppedIdleOrBuffering(Engine().playState())) {
-    if (!PlaylistPathAt(m, m.PlaylistNext).isEmpty()) {
+  if ((playlist_.PlaylistAdvanceArmed == 1 || repeat) &&
+      StoppedIdleOrBuffering(Engine().playState())) {
+    if (!PlaylistPathAt(playlist_, playlist_.PlaylistNext).isEmpty()) {
       if (shuffle) {
-        const bool found = ShufflePick(m, count, used, direction);
+        const bool found = ShufflePick(playlist_, count, used, direction);
         if (!found && repeat) {
-          ResetShufflePass(m);
+          ResetShufflePass(playlist_);
           RelabelList();
         }
         if (found) StartShuffledEntry();
       } else {
         startNextInOrder();
       }
-    } else if (repeat && (m.PlaylistNext >= count || m.PlaylistNext < 0)) {
+    } else if (repeat && (playlist_.PlaylistNext >= count || playlist_.PlaylistNext < 0)) {
       // The list has ended (a negative place, only ever from damage, counts as ended too).
-      m.PlaylistNext = 0;
+      playlist_.PlaylistNext = 0;
     }
   }
 
   // Branch B: Repeat off; reads the engine again, after whatever branch A started.
-  if (!repeat && m.PlaylistNext < count && StoppedOrIdle(Engine().playState()) &&
-      !PlaylistPathAt(m, m.PlaylistNext).isEmpty()) {
+  if (!repeat && playlist_.PlaylistNext < count && StoppedOrIdle(Engine().playState()) &&
+      !PlaylistPathAt(playlist_, playlist_.PlaylistNext).isEmpty()) {
     if (shuffle) {
-      count = PlaylistEntryCount(m);
-      used = ShuffleUsedCount(m);
+      count = PlaylistEntryCount(playlist_);
+      used = ShuffleUsedCount(playlist_);
       direction = DrawShuffleDirection();
-      if (ShufflePick(m, count, used, direction)) StartShuffledEntry();
+      if (ShufflePick(playlist_, count, used, direction)) StartShuffledEntry();
     } else {
       startNextInOrder();
     }
@@ -97,11 +97,11 @@ void Form1::PlaylistProgression() {
 }
 
 void Form1::StartShuffledEntry() {
-  const int i = static_cast<int>(Module.PlaylistCurrent);
+  const int i = static_cast<int>(playlist_.PlaylistCurrent);
   if (i < 0 || i >= kPlaylistCapacity) return;  // a pick is always inside the list
   if (QListWidgetItem* item = List1->item(i))
-    item->setText(kShuffleMark + PlaylistNameAt(Module, i));
+    item->setText(kShuffleMark + PlaylistNameAt(playlist_, i));
   List1->SetListIndex(i);
-  Engine().setURL(PlaylistPathAt(Module, i));
+  Engine().setURL(PlaylistPathAt(playlist_, i));
   ShowNowPlayingName();
 }

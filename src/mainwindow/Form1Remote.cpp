@@ -2,13 +2,16 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QToolButton>
+#include <algorithm>
 
+#include "app/Module1.h"
 #include "mainwindow/Form1.h"
 #include "platform/Controls.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Widgets.h"
 #include "playback/MediaEngine.h"
 #include "playback/MediaPlayer1.h"
+#include "playlist/Playlist.h"
 
 void Form1::Play() { Command1_Click(); }
 
@@ -28,6 +31,18 @@ void Form1::PlayListFromTheTop() {
 void Form1::PlayNextNow() {
   Engine().stop();
   TickPlaybackProgression();
+}
+
+void Form1::PlayPreviousNow() {
+  // PlaylistNext is one past the entry playing.
+  playlist_.PlaylistNext = static_cast<int16_t>(std::max(0, playlist_.PlaylistNext - 2));
+  PlayNextNow();
+}
+
+bool Form1::StoppedByStop() const { return playback_.PlaybackStopped == -1; }
+
+bool Form1::NextEntryWaiting() const {
+  return !PlaylistPathAt(playlist_, playlist_.PlaylistNext).isEmpty();
 }
 
 void Form1::TogglePause() { MediaPlayer1->PlayPauseButton()->click(); }

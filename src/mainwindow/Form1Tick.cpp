@@ -47,18 +47,18 @@ void Form1::TickNowPlayingName() {
 }
 
 void Form1::ShowNowPlayingName() {
-  Module.NowPlayingName = NameAfterLastSeparator(Engine().URL());
-  Label3->setText(Module.NowPlayingName);
-  Label4->setText(Module.NowPlayingName);
+  tick_.NowPlayingName = NameAfterLastSeparator(Engine().URL());
+  Label3->setText(tick_.NowPlayingName);
+  Label4->setText(tick_.NowPlayingName);
 }
 
 bool Form1::TickColourRamp() {
-  return RampLevelStep(Module.ColorStep, Module.ColorRampFalling, Module.ColorLevel);
+  return RampLevelStep(tick_.ColorStep, tick_.ColorRampFalling, tick_.ColorLevel);
 }
 
 void Form1::TickPlayAndRepeatColours() {
-  const Settings& s = Module.settings;
-  const int c = Module.ColorLevel;
+  const Settings& s = settings_;
+  const int c = tick_.ColorLevel;
   if (s.StopPlayColorCycle == 0) {
     SetBackColor(Command1, CyclingPlayColour(c));
   } else if (const std::optional<long> fixed = FixedColourFrom(s.FixedPlayColor)) {
@@ -72,10 +72,10 @@ void Form1::TickNowPlayingLabels() {
     Label2->setText(QString());
     return;
   }
-  const int c = Module.ColorLevel;
+  const int c = tick_.ColorLevel;
   SetForeColor(Label2, BarColour(c));
   SetForeColor(Label4, EchoColour(c));
-  if (Module.NowPlayingFlicker == -1) {
+  if (tick_.NowPlayingFlicker == -1) {
     const double r1 = Rnd();
     const double r2 = Rnd();
     const double r3 = Rnd();
@@ -89,45 +89,47 @@ void Form1::TickNowPlayingLabels() {
 }
 
 void Form1::TickTitleBar() {
-  Module1& m = Module;
-  const Settings& s = m.settings;
+  const Settings& s = settings_;
   TitleOptions options;
   options.scrollTitle = s.ScrollTitle == 1;
   options.showTime = s.ShowTimeInTitle == 1;
   if (options.showTime) options.timeText = TimeOfDayText();
-  TitleScroll scroll{m.ScrollText, m.ScrollPos};
+  TitleScroll scroll{tick_.ScrollText, tick_.ScrollPos};
   const QString caption = UpdateTitleBar(scroll, options, [&] {
     TitleReload r;
-    r.shufflePlaylist = m.ShufflePlaylist;
+    r.shufflePlaylist = playlist_.ShufflePlaylist;
     r.playState = Engine().playState();
-    r.playlistNext = m.PlaylistNext;
-    r.playlistCurrent = m.PlaylistCurrent;
+    r.playlistNext = playlist_.PlaylistNext;
+    r.playlistCurrent = playlist_.PlaylistCurrent;
     r.listCount = List1->count();
     r.playlistBoxValue = Value(Check2);
-    return ReloadedScrollText(r, m.TitleText, m.NowPlayingName);
+    return ReloadedScrollText(r, tick_.TitleText, tick_.NowPlayingName);
   });
-  m.ScrollText = scroll.text;
-  m.ScrollPos = scroll.pos;
+  tick_.ScrollText = scroll.text;
+  tick_.ScrollPos = scroll.pos;
   SetWindowCaption(Widget(), WindowTitleFor(caption));
 }
 
-void Form1::TickColourCounter() { RampCounterStep(Module.ColorStep); }
+void Form1::TickColourCounter() { RampCounterStep(tick_.ColorStep); }
 
-bool Form1::TickAutomaticSkinChange() { return AutomaticSkinChangeTick(Module, background_); }
+bool Form1::TickAutomaticSkinChange() {
+  return AutomaticSkinChangeTick(settings_, skins_, tick_, background_);
+}
 
 void Form1::TickABSwitchVisibility() { SetVisible(Check5, Visible(MediaPlayer1)); }
 
 void Form1::TickABLoop() {
-  if (!Module.ABLoopActive) return;
-  if (Engine().currentPosition() > Module.ABPointB) Engine().setCurrentPosition(Module.ABPointA);
+  if (!playback_.ABLoopActive) return;
+  if (Engine().currentPosition() > playback_.ABPointB)
+    Engine().setCurrentPosition(playback_.ABPointA);
 }
 
 void Form1::NowPlayingLabel_DblClick() {
-  if (Module.NowPlayingFlicker != 0) {
+  if (tick_.NowPlayingFlicker != 0) {
     Label2->show();
-    Module.NowPlayingFlicker = 0;
+    tick_.NowPlayingFlicker = 0;
   } else {
     Label2->hide();
-    Module.NowPlayingFlicker = -1;
+    tick_.NowPlayingFlicker = -1;
   }
 }

@@ -6,7 +6,7 @@
 #include <QGroupBox>
 #include <QRadioButton>
 
-#include "app/Module1.h"
+#include "app/Settings.h"
 #include "app/SettingsFile.h"
 #include "options/ColorSwatches.h"
 #include "platform/Accessibility.h"
@@ -140,7 +140,7 @@ void Form5::ConnectEvents() {
 }
 
 void Form5::Form_Load() {
-  Settings& s = Module.settings;
+  Settings& s = settings_;
   SetValue(Check5, BoxValueFor(s.SaveSettings));
   SetValue(Check2, BoxValueFor(s.ScrollTitle));
   if (s.ThemeMode == 1)
@@ -153,22 +153,22 @@ void Form5::Form_Load() {
   SetValue(Check4, BoxValueFor(s.ShowTimeInTitle));
 }
 
-void Form5::Option1_Click() { Module.settings.ThemeMode = Option2->isChecked() ? 1 : 0; }
+void Form5::Option1_Click() { settings_.ThemeMode = Option2->isChecked() ? 1 : 0; }
 
 void Form5::Check5_Click() {
-  Module.settings.SaveSettings = Value(Check5);
+  settings_.SaveSettings = Value(Check5);
   // The box keeps its new value and the window stays open; the user learns the file is stale.
-  if (!WriteSettingsFile()) MsgBox(kSaveFailedMessage);
+  if (!WriteSettingsFile(settings_)) MsgBox(kSaveFailedMessage);
 }
 
-void Form5::Check2_Click() { Module.settings.ScrollTitle = Value(Check2) == 1 ? 1 : 0; }
+void Form5::Check2_Click() { settings_.ScrollTitle = Value(Check2) == 1 ? 1 : 0; }
 
-void Form5::Check4_Click() { Module.settings.ShowTimeInTitle = Value(Check4); }
+void Form5::Check4_Click() { settings_.ShowTimeInTitle = Value(Check4); }
 
-void Form5::Check1_Click() { Module.settings.MovieScreenSize = Value(Check1) == 1 ? 3 : 4; }
+void Form5::Check1_Click() { settings_.MovieScreenSize = Value(Check1) == 1 ? 3 : 4; }
 
 void Form5::Check3_Click() {
-  Module.settings.StopPlayColorCycle = Value(Check3);
+  settings_.StopPlayColorCycle = Value(Check3);
   if (Value(Check3) == 1) {
     Frame2->show();
     for (size_t i = 0; i < Swatches.size(); ++i) SetBackColor(Swatches.at(i), SwatchPacked(i));
@@ -177,7 +177,7 @@ void Form5::Check3_Click() {
   }
 }
 
-void Form5::Swatch_Click(size_t index) { Module.settings.FixedPlayColor = SwatchText(index); }
+void Form5::Swatch_Click(size_t index) { settings_.FixedPlayColor = SwatchText(index); }
 
 void Form5::Command1_Click() {
   Hide();

@@ -11,8 +11,12 @@ class QRadioButton;
 
 // The "Advanced Options" window: theme, title bar, PLAY button colour, movie screen size and the
 // save switch. Every change goes into the settings record at once.
+struct Settings;
+
 class Form5 : public LoadableWindow {
  public:
+  explicit Form5(Settings& settings) : settings_(settings) {}
+
   // ---- controls (valid while loaded) ----
   QGroupBox* Frame1 = nullptr;  // "Theme"
   QRadioButton* Option1 = nullptr;
@@ -63,4 +67,5 @@ class Form5 : public LoadableWindow {
   void ConnectEvents();
   QButtonGroup* themeGroup_ = nullptr;
   QButtonGroup* swatchGroup_ = nullptr;
+  Settings& settings_;
 };

@@ -5,8 +5,8 @@
 #include <QPainter>
 #include <QShortcut>
 
-#include "app/Module1.h"
 #include "app/SettingValue.h"
+#include "app/Settings.h"
 #include "platform/Accessibility.h"
 #include "platform/Controls.h"
 #include "platform/ProgramFolder.h"
@@ -124,7 +124,7 @@ void frmTip::Form_Load() {
   Randomize();
   if (!LoadTips(JoinPath(ProgramFolder(), kTipsFileName)))
     lblTipText->setText(TipsNotFoundMessage());
-  SetValue(Check1, Module.settings.ShowTipsAtStartup == 1 ? 1 : 0);
+  SetValue(Check1, settings_.ShowTipsAtStartup == 1 ? 1 : 0);
 }
 
 bool frmTip::LoadTips(const QString& path) {
@@ -151,4 +151,4 @@ void frmTip::ShowPreviousTip() {
   DisplayCurrentTip();
 }
 
-void frmTip::Check1_Click() { Module.settings.ShowTipsAtStartup = Value(Check1) == 1 ? 1 : 0; }
+void frmTip::Check1_Click() { settings_.ShowTipsAtStartup = Value(Check1) == 1 ? 1 : 0; }

@@ -11,8 +11,12 @@ class QWidget;
 
 // The "Tip of the Day" window. Its tips and the number of the tip shown belong to the object,
 // so they carry over from one opening to the next within a run.
+struct Settings;
+
 class frmTip : public LoadableWindow {
  public:
+  explicit frmTip(Settings& settings) : settings_(settings) {}
+
   // ---- controls (valid while loaded) ----
   QWidget* Picture1 = nullptr;
   QLabel* Label1 = nullptr;  // "Did you know..."
@@ -49,4 +53,7 @@ class frmTip : public LoadableWindow {
     Check1 = nullptr;
   }
   void Form_Load() override;
+
+ private:
+  Settings& settings_;
 };

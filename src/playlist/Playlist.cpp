@@ -7,27 +7,30 @@
 #include "platform/Random.h"
 
 namespace {
-constexpr int kPathSlots = static_cast<int>(std::tuple_size_v<decltype(Module1::PlaylistPaths)>);
-constexpr int kNameSlots = static_cast<int>(std::tuple_size_v<decltype(Module1::PlaylistNames)>);
-constexpr int kShuffleSlots = static_cast<int>(std::tuple_size_v<decltype(Module1::ShufflePlayed)>);
+constexpr int kPathSlots =
+    static_cast<int>(std::tuple_size_v<decltype(PlaylistState::PlaylistPaths)>);
+constexpr int kNameSlots =
+    static_cast<int>(std::tuple_size_v<decltype(PlaylistState::PlaylistNames)>);
+constexpr int kShuffleSlots =
+    static_cast<int>(std::tuple_size_v<decltype(PlaylistState::ShufflePlayed)>);
 static_assert(kPathSlots == kPlaylistCapacity + 1 && kNameSlots == kPlaylistCapacity + 2);
 
 // A count that went negative through damage would index before the arrays.
-void RepairNegativeCount(Module1& m) {
+void RepairNegativeCount(PlaylistState& m) {
   if (m.PlaylistCount < 0) m.PlaylistCount = 0;
 }
 
 // Steps 3, 4 (the name) and 6 of an add; the caller has checked there is room.
-void AppendEntry(Module1& m, const PlaylistFile& file) {
+void AppendEntry(PlaylistState& m, const PlaylistFile& file) {
   m.PlaylistPaths[m.PlaylistCount] = file.target;
   m.PlaylistNames[m.PlaylistCount] = file.name;
   ++m.PlaylistCount;
 }
 
-bool HasRoom(const Module1& m) { return m.PlaylistCount < kPlaylistCapacity; }
+bool HasRoom(const PlaylistState& m) { return m.PlaylistCount < kPlaylistCapacity; }
 }  // namespace
 
-AddOutcome AddPlaylistEntry(Module1& m, const PlaylistFile& file) {
+AddOutcome AddPlaylistEntry(PlaylistState& m, const PlaylistFile& file) {
   if (file.name.isEmpty()) return AddOutcome::NothingSelected;
   RepairNegativeCount(m);
   if (!HasRoom(m)) return AddOutcome::Full;
@@ -37,7 +40,7 @@ AddOutcome AddPlaylistEntry(Module1& m, const PlaylistFile& file) {
   return AddOutcome::Added;
 }
 
-AddAllOutcome AddAllPlaylistEntries(Module1& m, int fileCount,
+AddAllOutcome AddAllPlaylistEntries(PlaylistState& m, int fileCount,
                                     const std::function<PlaylistFile(int)>& selectFile) {
   AddAllOutcome outcome;
   RepairNegativeCount(m);
@@ -56,7 +59,7 @@ AddAllOutcome AddAllPlaylistEntries(Module1& m, int fileCount,
   return outcome;
 }
 
-void ClearPlaylist(Module1& m) {
+void ClearPlaylist(PlaylistState& m) {
   m.PlaylistNext = 0;
   m.PlaylistCount = 0;
   m.PlaylistCurrent = -1;
@@ -64,7 +67,7 @@ void ClearPlaylist(Module1& m) {
   for (int i = 0; i < kPlaylistCapacity; ++i) m.PlaylistPaths[i].clear();
 }
 
-int DeletePlaylistEntry(Module1& m, int k) {
+int DeletePlaylistEntry(PlaylistState& m, int k) {
   if (k < 0) return -1;
   for (int i = k; i < kPlaylistCapacity; ++i) {
     m.PlaylistPaths[i] = m.PlaylistPaths[i + 1];
@@ -76,26 +79,26 @@ int DeletePlaylistEntry(Module1& m, int k) {
   return k != m.PlaylistCount ? k : -1;
 }
 
-void ResetShufflePass(Module1& m) { m.ShufflePlayed.fill(kShuffleFree); }
+void ResetShufflePass(PlaylistState& m) { m.ShufflePlayed.fill(kShuffleFree); }
 
-QString PlaylistPathAt(const Module1& m, int index) {
+QString PlaylistPathAt(const PlaylistState& m, int index) {
   // Slot 50 is the empty slot behind a full list, never an entry.
   if (index < 0 || index >= kPlaylistCapacity) return QString();
   return m.PlaylistPaths[index];
 }
 
-QString PlaylistNameAt(const Module1& m, int index) {
+QString PlaylistNameAt(const PlaylistState& m, int index) {
   if (index < 0 || index >= kPlaylistCapacity) return QString();
   return m.PlaylistNames[index];
 }
 
-int PlaylistEntryCount(const Module1& m) {
+int PlaylistEntryCount(const PlaylistState& m) {
   for (int i = 0; i < kPlaylistCapacity; ++i)
     if (m.PlaylistPaths[i].isEmpty()) return i;
   return kPlaylistCapacity;
 }
 
-int ShuffleUsedCount(const Module1& m) {
+int ShuffleUsedCount(const PlaylistState& m) {
   for (int i = 0; i < kShuffleSlots; ++i)
     if (m.ShufflePlayed[i] == kShuffleFree) return i;
   return kShuffleSlots;
@@ -106,7 +109,7 @@ int DrawShuffleDirection() {
   return std::clamp(static_cast<int>(2 * Rnd()), 0, 1);
 }
 
-bool ShufflePick(Module1& m, int count, int used, int direction) {
+bool ShufflePick(PlaylistState& m, int count, int used, int direction) {
   count = std::clamp(count, 0, kPlaylistCapacity);
   int c = static_cast<int>(count * Rnd());
   if (count > 0) c = std::clamp(c, 0, count - 1);
@@ -130,7 +133,7 @@ bool ShufflePick(Module1& m, int count, int used, int direction) {
   return false;
 }
 
-void ContinueInOrderAfterShuffle(Module1& m) {
+void ContinueInOrderAfterShuffle(PlaylistState& m) {
   const double next = m.PlaylistCurrent + 1;
   // Valid state gives 0..50; anything else (damage) is held there.
   m.PlaylistNext = std::isfinite(next)
@@ -139,4 +142,4 @@ void ContinueInOrderAfterShuffle(Module1& m) {
                        : 0;
 }
 
-void ContinueShuffleFromOrder(Module1& m) { m.PlaylistCurrent = m.PlaylistNext - 1; }
+void ContinueShuffleFromOrder(PlaylistState& m) { m.PlaylistCurrent = m.PlaylistNext - 1; }

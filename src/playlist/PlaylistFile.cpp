@@ -11,8 +11,10 @@
 #include "platform/TextFile.h"
 
 namespace {
-constexpr int kPathSlots = static_cast<int>(std::tuple_size_v<decltype(Module1::PlaylistPaths)>);
-constexpr int kNameSlots = static_cast<int>(std::tuple_size_v<decltype(Module1::PlaylistNames)>);
+constexpr int kPathSlots =
+    static_cast<int>(std::tuple_size_v<decltype(PlaylistState::PlaylistPaths)>);
+constexpr int kNameSlots =
+    static_cast<int>(std::tuple_size_v<decltype(PlaylistState::PlaylistNames)>);
 // Far more than any playlist of 50 entries needs, even with long comments; a bigger file is a
 // wrongly chosen media file, and reading it whole would stall the window.
 constexpr qint64 kLargestPlaylistFile = 16 * 1024 * 1024;
@@ -125,7 +127,7 @@ std::optional<PlaylistFileContent> ReadPlaylistFile(const QString& path, Playlis
   return content;
 }
 
-QStringList PlaylistFileLines(const Module1& m) {
+QStringList PlaylistFileLines(const PlaylistState& m) {
   QStringList lines;
   for (int i = 0; i < kPlaylistCapacity; ++i) {
     if (m.PlaylistPaths[i].isEmpty()) break;
@@ -134,13 +136,13 @@ QStringList PlaylistFileLines(const Module1& m) {
   return lines;
 }
 
-bool WritePlaylistFile(const QString& path, const Module1& m) {
+bool WritePlaylistFile(const QString& path, const PlaylistState& m) {
   if (path.isEmpty()) return false;
   // Written beside and renamed over the old file, so a failed write keeps the earlier list.
   return WriteTextLines(path, PlaylistFileLines(m), true);
 }
 
-void ReplacePlaylistEntries(Module1& m, const QList<PlaylistFile>& entries) {
+void ReplacePlaylistEntries(PlaylistState& m, const QList<PlaylistFile>& entries) {
   const int n = static_cast<int>(std::min<qsizetype>(entries.size(), kPlaylistCapacity));
   for (int i = 0; i < kPathSlots; ++i) m.PlaylistPaths[i] = i < n ? entries[i].target : QString();
   for (int i = 0; i < kNameSlots; ++i) m.PlaylistNames[i] = i < n ? entries[i].name : QString();

@@ -6,7 +6,7 @@
 
 #include "playlist/Playlist.h"
 
-struct Module1;
+struct PlaylistState;
 
 // Playlist files: one target per line, written with CR LF, no header. How the lines read back
 // depends on the dialect.
@@ -40,12 +40,12 @@ std::optional<PlaylistFileContent> ReadPlaylistFile(const QString& path, Playlis
 
 // The lines a save writes: the targets up to the first empty slot, each so that it reads back the
 // same: an absolute path with a line break or a backslash as a percent-encoded file:// URL.
-QStringList PlaylistFileLines(const Module1& m);
+QStringList PlaylistFileLines(const PlaylistState& m);
 
 // Replaces the file's content with the playlist; false when it cannot be written, and then any
 // earlier content is left as it was.
-bool WritePlaylistFile(const QString& path, const Module1& m);
+bool WritePlaylistFile(const QString& path, const PlaylistState& m);
 
 // Puts read entries in place of the whole list: targets and names in slots 0..n-1, every later
 // slot empty, PlaylistCount n. The place in the list and the shuffle pass are left alone.
-void ReplacePlaylistEntries(Module1& m, const QList<PlaylistFile>& entries);
+void ReplacePlaylistEntries(PlaylistState& m, const QList<PlaylistFile>& entries);

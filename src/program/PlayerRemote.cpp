@@ -8,7 +8,6 @@
 #include <QUrl>
 #include <cmath>
 
-#include "app/Module1.h"
 #include "mainwindow/Form1.h"
 #include "platform/BrowserLists.h"
 #include "platform/Controls.h"
@@ -74,14 +73,14 @@ void PlayerRemote::Play() {
     // After STOP a desktop's play button means the item that was stopped, not the browser's
     // selection; before anything has played it is PLAY.
     const QString stopped = engine_->URL();
-    if (Module.PlaybackStopped == -1 && !stopped.isEmpty())
+    if (form_.StoppedByStop() && !stopped.isEmpty())
       form_.PlayStopped();
     else
       form_.Play();
     return;
   }
   // Between two entries the tick starts the next one itself; after the last, the list starts over.
-  if (!PlaylistPathAt(Module, Module.PlaylistNext).isEmpty()) return;
+  if (form_.NextEntryWaiting()) return;
   form_.PlayListFromTheTop();
 }
 
@@ -116,9 +115,7 @@ void PlayerRemote::Previous() {
     engine_->setCurrentPosition(0);
     return;
   }
-  // PlaylistNext is one past the entry playing.
-  Module.PlaylistNext = static_cast<int16_t>(std::max(0, Module.PlaylistNext - 2));
-  form_.PlayNextNow();
+  form_.PlayPreviousNow();
 }
 
 void PlayerRemote::SetPosition(double seconds) {

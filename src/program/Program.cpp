@@ -20,10 +20,13 @@ Form1Services WithWindows(Form1Services services, OtherWindows* windows, bool ru
 }  // namespace
 
 Program::Program(Form1Services services, bool runTimers)
-    : form1_(WithWindows(services, this, runTimers,
-                         [this] {
-                           if (desktop_) desktop_->Refresh();
-                         })),
+    : form1_(state_, WithWindows(services, this, runTimers,
+                                 [this] {
+                                   if (desktop_) desktop_->Refresh();
+                                 })),
+      form2_(state_.settings, state_.skins),
+      form5_(state_.settings),
+      tip_(state_.settings),
       splash_([this] { OpenMainWindow(); }, runTimers),
       engine_(services.engine),
       arguments_(services.arguments),

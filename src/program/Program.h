@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/Module1.h"
 #include "app/frmSplash.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/OtherWindows.h"
@@ -51,6 +52,9 @@ class Program final : private OtherWindows {
   Form5& AdvancedOptionsWindow() { return form5_; }
   frmTip& TipWindow() { return tip_; }
   frmSplash& Splash() { return splash_; }
+  // The state of the run, which the windows share.
+  Module1& State() { return state_; }
+  const Module1& State() const { return state_; }
 
   // Offers the player to the desktop's media controls and keeps the screen on during videos.
   // An empty address means the user's session bus; without one nothing happens.
@@ -67,7 +71,9 @@ class Program final : private OtherWindows {
   void OpenMainWindow();
   void OpenWaiting();
 
-  // The main window first: the others refer to it and go before it.
+  // The state first: every window refers to it. Then the main window: the others refer to it and
+  // go before it.
+  Module1 state_;
   Form1 form1_;
   Form2 form2_;
   Form5 form5_;

@@ -99,6 +99,6 @@ int main(int argc, char** argv) {
   program.Start();
   TraceFirstPaint(program.Splash().Widget(), "splash");
   const int code = app.exec();
-  if (program.MainWindowOpened()) Form1::Form_Terminate();
+  if (program.MainWindowOpened()) program.MainWindow().Form_Terminate();
   return code;
 }

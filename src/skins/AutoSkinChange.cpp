@@ -9,19 +9,18 @@
 
 namespace {
 // Shows the next skin; false when its picture could not be loaded.
-bool ChangeSkin(Module1& m, SkinBackground& background) {
-  Settings& s = m.settings;
+bool ChangeSkin(Settings& s, const SkinState& skins, TickState& tick, SkinBackground& background) {
   s.SkinTickCount = 0;
-  m.AutoSkinCount = CountSkins(s);
+  tick.AutoSkinCount = CountSkins(s);
   Randomize();
   if (s.SkinDisplayModeCopyIs(0)) background.SetStretch(false);
   if (s.SkinDisplayModeCopyIs(1)) {
-    if (m.BackgroundWidth) background.SetWidth(*m.BackgroundWidth);
+    if (skins.BackgroundWidth) background.SetWidth(*skins.BackgroundWidth);
     background.SetStretch(true);
   }
   // A negative index read from a damaged file wraps like one past the end.
   int rotation = s.SkinRotationIndex.Int();
-  if (rotation >= m.AutoSkinCount || rotation < 0) {
+  if (rotation >= tick.AutoSkinCount || rotation < 0) {
     rotation = 0;
     s.SkinRotationIndex = 0;
   }
@@ -34,7 +33,7 @@ bool ChangeSkin(Module1& m, SkinBackground& background) {
         RGB(static_cast<int>(150 * r1), static_cast<int>(150 * r2), static_cast<int>(150 * r3)));
     int slot = rotation;
     if (s.ShuffleSkins == 1) {
-      slot = std::clamp(static_cast<int>(m.AutoSkinCount * Rnd()), 0, kMostSkins - 1);
+      slot = std::clamp(static_cast<int>(tick.AutoSkinCount * Rnd()), 0, kMostSkins - 1);
     }
     if (!background.LoadPicture(s.SkinPaths[static_cast<size_t>(slot)])) return false;
     if (s.SkinDisplayMode == 2)
@@ -48,11 +47,11 @@ bool ChangeSkin(Module1& m, SkinBackground& background) {
 }
 }  // namespace
 
-bool AutomaticSkinChangeTick(Module1& m, SkinBackground& background) {
-  Settings& s = m.settings;
+bool AutomaticSkinChangeTick(Settings& s, const SkinState& skins, TickState& tick,
+                             SkinBackground& background) {
   if (s.AutoChangeSkin != 1) return true;
   if (s.SkinTickCount.Number() > s.SkinIntervalTicks.Number()) {
-    if (!ChangeSkin(m, background)) return false;
+    if (!ChangeSkin(s, skins, tick, background)) return false;
   }
   s.SkinTickCount = s.SkinTickCount.Number() + 1;
   return true;

@@ -1,7 +1,9 @@
 #pragma once
 #include <QString>
 
-struct Module1;
+struct Settings;
+struct SkinState;
+struct TickState;
 
 // What the automatic skin change does to the main window's background.
 class SkinBackground {
@@ -21,7 +23,8 @@ class SkinBackground {
 // shows the next skin (in list order or at random) on a new random back colour. False when a
 // picture failed to load: the rest of that tick is skipped, the counter is not advanced, and the
 // same slot is tried at the next change.
-bool AutomaticSkinChangeTick(Module1& m, SkinBackground& background);
+bool AutomaticSkinChangeTick(Settings& s, const SkinState& skins, TickState& tick,
+                             SkinBackground& background);
 
 // The main window as the Change Skin window reaches it.
 class SkinnedWindow : public SkinBackground {

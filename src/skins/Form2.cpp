@@ -239,7 +239,7 @@ void Form2::ConnectEvents() {
 }
 
 void Form2::Form_Load() {
-  Settings& s = Module.settings;
+  Settings& s = settings_;
   t = 0;
   SetValue(Check4, BoxValueFor(s.AnimatePreview));
   picmove = 0;
@@ -276,7 +276,7 @@ QString Form2::SelectedFilePath() const {
 // ---- the skin list ----
 
 void Form2::AddSkinEntry() {
-  Settings& s = Module.settings;
+  Settings& s = settings_;
   const SkinEntry entry = SkinEntryFor(File1->Path(), File1->FileName());
   if (AddSkin(s, entry))
     List1->addItem(entry.text);
@@ -286,7 +286,7 @@ void Form2::AddSkinEntry() {
 
 void Form2::AddDroppedSkins(const QStringList& paths) {
   if (!IsLoaded() || paths.isEmpty()) return;
-  Settings& s = Module.settings;
+  Settings& s = settings_;
   for (const QString& path : paths) {
     const QFileInfo info(path);
     const SkinEntry entry = SkinEntryFor(info.path(), info.fileName());
@@ -302,7 +302,7 @@ void Form2::AddDroppedSkins(const QStringList& paths) {
 void Form2::UpdateSkinListColor() {
   if (!IsLoaded()) return;
   ct = List1->count();
-  Module.settings.SkinListColor = static_cast<double>(SkinListColorFor(ct));
+  settings_.SkinListColor = static_cast<double>(SkinListColorFor(ct));
   SetBackColor(List1, SkinListColorFor(ct));
 }
 
@@ -313,8 +313,8 @@ void Form2::Command3_Click() {
 }
 
 void Form2::Command5_Click() {
-  Settings& s = Module.settings;
-  Module.AddingAllSkins = 1;
+  Settings& s = settings_;
+  skins_.AddingAllSkins = 1;
   const QString folder = File1->Path();
   for (int k = 0; k < File1->ListCount(); ++k) {
     File1->SetListIndex(k);  // previews each picture in turn
@@ -326,22 +326,22 @@ void Form2::Command5_Click() {
     if (AddSkin(s, entry)) List1->addItem(entry.text);
   }
   UpdateSkinListColor();
-  Module.AddingAllSkins = 0;
+  skins_.AddingAllSkins = 0;
 }
 
 void Form2::Command4_Click() {
-  ClearSkins(Module.settings);
+  ClearSkins(settings_);
   List1->clear();
   ct = List1->count();
   SetBackColor(List1, RGB(180, 280, 200));
-  Module.settings.SkinListColor = static_cast<double>(RGB(180, 280, 200));
+  settings_.SkinListColor = static_cast<double>(RGB(180, 280, 200));
 }
 
 void Form2::List1_KeyPress(int keyAscii) {
   if (keyAscii != kEscapeKey) return;
   const int selected = List1->ListIndex();
   if (selected < 0) return;
-  DeleteSkin(Module.settings, selected);
+  DeleteSkin(settings_, selected);
   delete List1->takeItem(selected);
   // The entry that moved into the place, or the new last one; an emptied list selects nothing.
   const int remaining = List1->count();
@@ -353,26 +353,26 @@ void Form2::List1_KeyPress(int keyAscii) {
 void Form2::Combo1_Click() {
   const int index = Combo1->currentIndex();
   if (index < 0) return;
-  Module.settings.SkinIntervalIndex = index;
-  Module.settings.SkinIntervalTicks = SkinIntervalTicksFor(index);
+  settings_.SkinIntervalIndex = index;
+  settings_.SkinIntervalTicks = SkinIntervalTicksFor(index);
 }
 
 void Form2::Combo2_Click() {
   const int index = Combo2->currentIndex();
   if (index < 0) return;
-  Module.settings.SkinDisplayMode = index;
-  Module.settings.SkinDisplayModeCopy = index;
+  settings_.SkinDisplayMode = index;
+  settings_.SkinDisplayModeCopy = index;
   if (mainWindow_) mainWindow_->Repaint();
 }
 
 void Form2::Check2_Click() {
-  Module.settings.AutoChangeSkin = Value(Check2);
+  settings_.AutoChangeSkin = Value(Check2);
   Command1->setEnabled(Value(Check2) != 1);
 }
 
-void Form2::Check3_Click() { Module.settings.ShuffleSkins = Value(Check3); }
+void Form2::Check3_Click() { settings_.ShuffleSkins = Value(Check3); }
 
-void Form2::Check4_Click() { Module.settings.AnimatePreview = Value(Check4); }
+void Form2::Check4_Click() { settings_.AnimatePreview = Value(Check4); }
 
 void Form2::Command2_Click() { SetWidth(kWideWidth); }
 
@@ -409,7 +409,7 @@ void Form2::File1_DblClick() {
 
 void Form2::File1_KeyPress(int keyAscii) {
   if (keyAscii != kEnterKey) return;
-  const Settings& s = Module.settings;
+  const Settings& s = settings_;
   if (s.AutoChangeSkin == 0) {
     ShortApply();
   } else if (s.AutoChangeSkin == 1 && !File1->FileName().isEmpty()) {
@@ -422,7 +422,7 @@ void Form2::File1_KeyPress(int keyAscii) {
 
 void Form2::File1_Click() {
   Randomize();
-  if (Module.settings.AnimatePreview == 1) {
+  if (settings_.AnimatePreview == 1) {
     picmove = static_cast<int>(3 * Rnd());
     if (picmove == 1) Image1->SetWidth(0);
     if (picmove == 2) Image1->SetHeight(0);
@@ -441,18 +441,17 @@ void Form2::File1_Click() {
 
 void Form2::Timer1_Timer() {
   if (!IsLoaded()) return;
-  Module1& m = Module;
-  if (m.AddingAllSkins == 0) {
-    if (m.PreviewStepCounter <= 10) {
-      ++m.PreviewStepCounter;
+  if (skins_.AddingAllSkins == 0) {
+    if (skins_.PreviewStepCounter <= 10) {
+      ++skins_.PreviewStepCounter;
     } else {
-      m.PreviewStepCounter = 0;
+      skins_.PreviewStepCounter = 0;
       if (!SlideshowStep()) return;  // the rest of the tick is skipped
     }
   }
   Label2->setText(QStringLiteral("Total Number of Picture(s) = ") +
                   QString::number(List1->count()));
-  if (m.AddingAllSkins == 0) {
+  if (skins_.AddingAllSkins == 0) {
     if (t > 140) {
       t = 0;
       Randomize();
@@ -469,29 +468,28 @@ void Form2::Timer1_Timer() {
 }
 
 bool Form2::SlideshowStep() {
-  Module1& m = Module;
   const int n = List1->count();
   if (n == 0) {
     Image2->ClearPicture();
     Label4->setText(QString());
     return true;
   }
-  if (m.PreviewSkinIndex >= n || m.PreviewSkinIndex < 0) m.PreviewSkinIndex = 0;
-  int slot = m.PreviewSkinIndex;
+  if (skins_.PreviewSkinIndex >= n || skins_.PreviewSkinIndex < 0) skins_.PreviewSkinIndex = 0;
+  int slot = skins_.PreviewSkinIndex;
   if (Value(Check3) == 1) {
     Randomize();
     slot = static_cast<int>(n * Rnd());
   }
   // A list item always has its slot; the guard keeps a damaged state inside the arrays.
   slot = std::clamp(slot, 0, kMostSkins);
-  const QString& path = m.settings.SkinPaths[static_cast<size_t>(slot)];
+  const QString& path = settings_.SkinPaths[static_cast<size_t>(slot)];
   // Loading the empty name clears the picture.
   if (path.isEmpty())
     Image2->ClearPicture();
   else if (!LoadThumbnail(path))
     return false;
   Label4->setText(QString::number(slot + 1));
-  ++m.PreviewSkinIndex;
+  ++skins_.PreviewSkinIndex;
   return true;
 }
 
@@ -546,18 +544,17 @@ void Form2::Image2_DblClick() {
 // ---- applying a skin ----
 
 void Form2::Command1_Click() {
-  Module1& m = Module;
-  m.SkinApplied = 1;
-  m.settings.SkinDisplayModeCopy = Combo2->currentIndex();
+  skins_.SkinApplied = 1;
+  settings_.SkinDisplayModeCopy = Combo2->currentIndex();
   const QString path = SelectedFilePath();
-  if (!path.isEmpty()) m.AppliedSkinPath = path;
+  if (!path.isEmpty()) skins_.AppliedSkinPath = path;
   if (mainWindow_ && mainWindow_->IsLoaded()) {
-    if (m.settings.SkinDisplayMode == 2)
+    if (settings_.SkinDisplayMode == 2)
       mainWindow_->CentrePicture();
     else
       mainWindow_->PlaceAtTopLeft();
   }
-  m.SkinWindowRaised = 0;
+  skins_.SkinWindowRaised = 0;
   if (!mainWindow_) return;
   mainWindow_->Show();
   if (!mainWindow_->IsLoaded()) return;
@@ -570,11 +567,10 @@ void Form2::Command1_Click() {
 }
 
 void Form2::ShortApply() {
-  Module1& m = Module;
-  m.SkinApplied = 1;
-  m.settings.SkinDisplayModeCopy = Combo2->currentIndex();
+  skins_.SkinApplied = 1;
+  settings_.SkinDisplayModeCopy = Combo2->currentIndex();
   const QString path = SelectedFilePath();
-  if (!path.isEmpty()) m.AppliedSkinPath = path;
-  m.SkinWindowRaised = 0;
+  if (!path.isEmpty()) skins_.AppliedSkinPath = path;
+  skins_.SkinWindowRaised = 0;
   if (mainWindow_) mainWindow_->Show();
 }

@@ -23,11 +23,16 @@ class QTimer;
 class QWidget;
 template <class Form>
 struct ControlRow;
+struct Settings;
+struct SkinState;
 
 // The "Change Skin" window: a browser for pictures with a preview, the skin list with its
 // slideshow thumbnail, the skin options, and applying a picture to the main window.
 class Form2 : public LoadableWindow {
  public:
+  // The skin list is in the settings; both are the program's.
+  Form2(Settings& settings, SkinState& skins) : settings_(settings), skins_(skins) {}
+
   // The main window the skins go to; nullptr when it is gone.
   void SetMainWindow(SkinnedWindow* window) { mainWindow_ = window; }
   // The main window is going away: forget it, and close this window, which cannot live without it.
@@ -134,6 +139,8 @@ class Form2 : public LoadableWindow {
   bool LoadThumbnail(const QString& path);
   QHash<QString, Thumbnail> thumbnails_;
 
+  Settings& settings_;
+  SkinState& skins_;
   SkinnedWindow* mainWindow_ = nullptr;
   bool timerRuns_ = true;
   double width_ = 0;

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/Module1.h"
+#include "app/Settings.h"
 #include "app/SettingsFile.h"
 #include "support/TestSupport.h"
 
@@ -179,12 +179,12 @@ void ExpectFirstRunMessageOnce() {
 }
 
 // Lines 1..n of the file were read, the others kept their defaults.
-void ExpectReadUpTo(int n, const QList<QByteArray>& file) {
+void ExpectReadUpTo(const Settings& settings, int n, const QList<QByteArray>& file) {
   const Settings defaults;
   for (int line = 1; line <= kLines; ++line) {
     if (line == 17) continue;  // the count follows the entries read
     const QString expected = line <= n ? QString::fromUtf8(file[line - 1]) : LineOf(defaults, line);
-    EXPECT_EQ(LineOf(Module.settings, line), expected) << "line " << line << " after " << n;
+    EXPECT_EQ(LineOf(settings, line), expected) << "line " << line << " after " << n;
   }
 }
 
@@ -213,6 +213,7 @@ class SettingsFileTest : public testing::Test {
   static void WriteSettings(const QList<QByteArray>& lines, const QByteArray& end = "\r\n") {
     WriteBytes(SettingsPath(), Join(lines, end));
   }
+  Settings settings;  // the program would own them
 };
 }  // namespace
 
@@ -223,14 +224,14 @@ TEST_F(SettingsFileTest, AFileThatCannotBeOpenedShowsTheMessageOnceAndKeepsTheDe
   } cases[] = {{"no file", false}, {"a folder named save.vqx", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Module = Module1{};
+    settings = Settings{};
     CapturedMessages().clear();
     if (c.makeFolder) {
       ASSERT_TRUE(QDir(TestHome()).mkdir("save.vqx"));
     }
-    EXPECT_FALSE(ReadSettingsFile());
+    EXPECT_FALSE(ReadSettingsFile(settings));
     ExpectFirstRunMessageOnce();
-    EXPECT_EQ(Snapshot(Module.settings), Snapshot(Settings{}));
+    EXPECT_EQ(Snapshot(settings), Snapshot(Settings{}));
     // Emptying the file at exit leaves 0 bytes where it can, and fails where a folder is.
     EXPECT_EQ(ClearSettingsFile(), !c.makeFolder);
     EXPECT_EQ(QFileInfo(SettingsPath()).isDir(), c.makeFolder);
@@ -247,24 +248,24 @@ TEST_F(SettingsFileTest, ASpecialOrOversizedFileIsAFirstRunAndOnlyARegularOneIsK
   const QString backup = SettingsPath() + ".bak";
   for (const SpecialFileCase& c : kSpecialFiles) {
     SCOPED_TRACE(c.name);
-    Module = Module1{};
+    settings = Settings{};
     CapturedMessages().clear();
     QFile::remove(backup);
     MakeSpecialFile(c.kind, SettingsPath());
-    EXPECT_FALSE(ReadSettingsFile());
+    EXPECT_FALSE(ReadSettingsFile(settings));
     ExpectFirstRunMessageOnce();
-    EXPECT_EQ(Snapshot(Module.settings), Snapshot(Settings{}));
+    EXPECT_EQ(Snapshot(settings), Snapshot(Settings{}));
     const bool regular = c.kind == SpecialFile::HundredMegabytes;
     EXPECT_EQ(QFileInfo(backup).size(), regular ? 100LL * 1024 * 1024 : 0);
     EXPECT_EQ(QFileInfo::exists(backup), regular);
     // The write at exit puts the settings in its place; a folder stays and the write fails.
-    Module.settings.ScrollTitle = 0;
+    settings.ScrollTitle = 0;
     const bool folder = c.kind == SpecialFile::Folder;
-    EXPECT_EQ(WriteSettingsFile(), !folder);
+    EXPECT_EQ(WriteSettingsFile(settings), !folder);
     EXPECT_EQ(QFileInfo(SettingsPath()).isSymLink(), false);
     if (!folder) {
-      ASSERT_TRUE(ReadSettingsFile());
-      EXPECT_EQ(Module.settings.ScrollTitle.Number(), 0);
+      ASSERT_TRUE(ReadSettingsFile(settings));
+      EXPECT_EQ(settings.ScrollTitle.Number(), 0);
     }
     struct stat zero {};
     ASSERT_EQ(::stat("/dev/zero", &zero), 0);
@@ -276,16 +277,16 @@ TEST_F(SettingsFileTest, TheLargestFileOfItsFormatIsStillRead) {
   QList<QByteArray> lines = DistinctLines();
   for (int i = 18; i < 178; ++i) lines[i] = "/" + QByteArray(PATH_MAX - 1, 'p');
   WriteSettings(lines);
-  EXPECT_TRUE(ReadSettingsFile());
-  EXPECT_EQ(Module.settings.SkinPaths[79].size(), PATH_MAX);
+  EXPECT_TRUE(ReadSettingsFile(settings));
+  EXPECT_EQ(settings.SkinPaths[79].size(), PATH_MAX);
   // Padded to 179 lines of a path each, it is still read; one byte more is no file of ours.
   QByteArray bytes = Join(lines);
   bytes.append(QByteArray(kLines * (PATH_MAX + 2) - bytes.size(), ' '));
   WriteBytes(SettingsPath(), bytes);
-  ASSERT_TRUE(ReadSettingsFile());
+  ASSERT_TRUE(ReadSettingsFile(settings));
   WriteBytes(SettingsPath(), bytes + "x");
-  Module = Module1{};
-  EXPECT_FALSE(ReadSettingsFile());
+  settings = Settings{};
+  EXPECT_FALSE(ReadSettingsFile(settings));
   ExpectFirstRunMessageOnce();
 }
 
@@ -295,22 +296,22 @@ TEST_F(SettingsFileTest, ADamagedFileIsCopiedAsideBeforeAnythingCanReplaceIt) {
   QList<QByteArray> lines = DistinctLines();
   lines[6] = "abc";  // line 7 must be a number
   WriteSettings(lines);
-  EXPECT_FALSE(ReadSettingsFile());
+  EXPECT_FALSE(ReadSettingsFile(settings));
   ExpectFirstRunMessageOnce();
   EXPECT_EQ(ReadAll(backup), Join(lines));
-  ASSERT_TRUE(WriteSettingsFile());
+  ASSERT_TRUE(WriteSettingsFile(settings));
   EXPECT_EQ(ReadAll(backup), Join(lines));
   // A read that succeeds leaves the copy alone.
-  ASSERT_TRUE(ReadSettingsFile());
+  ASSERT_TRUE(ReadSettingsFile(settings));
   EXPECT_EQ(ReadAll(backup), Join(lines));
 }
 
 TEST_F(SettingsFileTest, AnEmptyFileIsASilentSuccessOnDefaults) {
   WriteBytes(SettingsPath(), QByteArray());
-  EXPECT_TRUE(ReadSettingsFile());
+  EXPECT_TRUE(ReadSettingsFile(settings));
   EXPECT_TRUE(CapturedMessages().empty());
-  EXPECT_EQ(Snapshot(Module.settings), Snapshot(Settings{}));
-  EXPECT_FALSE(Module.settings.SkinDisplayModeCopy.has_value());
+  EXPECT_EQ(Snapshot(settings), Snapshot(Settings{}));
+  EXPECT_FALSE(settings.SkinDisplayModeCopy.has_value());
 }
 
 TEST_F(SettingsFileTest, AShortFileShowsTheMessageAndKeepsTheLinesItHad) {
@@ -321,26 +322,26 @@ TEST_F(SettingsFileTest, AShortFileShowsTheMessageAndKeepsTheLinesItHad) {
   } cases[] = {{1, 0}, {14, 0}, {17, 0}, {18, 0}, {50, 32}, {98, 40}, {178, 40}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lines);
-    Module = Module1{};
+    settings = Settings{};
     CapturedMessages().clear();
     WriteSettings(full.mid(0, c.lines));
-    EXPECT_FALSE(ReadSettingsFile());
+    EXPECT_FALSE(ReadSettingsFile(settings));
     ExpectFirstRunMessageOnce();
-    ExpectReadUpTo(c.lines, full);
-    EXPECT_EQ(Module.settings.SkinCount.Number(), c.skinCount);
-    EXPECT_EQ(Module.settings.ShowTipsAtStartup.Number(), 0);
-    ExpectUsable(Module.settings);
+    ExpectReadUpTo(settings, c.lines, full);
+    EXPECT_EQ(settings.SkinCount.Number(), c.skinCount);
+    EXPECT_EQ(settings.ShowTipsAtStartup.Number(), 0);
+    ExpectUsable(settings);
   }
 }
 
 TEST_F(SettingsFileTest, EveryFieldComesFromItsOwnLine) {
   const QList<QByteArray> file = DistinctLines();
   WriteSettings(file);
-  ASSERT_TRUE(ReadSettingsFile());
+  ASSERT_TRUE(ReadSettingsFile(settings));
   EXPECT_TRUE(CapturedMessages().empty());
   for (int line = 1; line <= kLines; ++line)
-    EXPECT_EQ(LineOf(Module.settings, line), QString::fromUtf8(file[line - 1])) << "line " << line;
-  const Settings& s = Module.settings;
+    EXPECT_EQ(LineOf(settings, line), QString::fromUtf8(file[line - 1])) << "line " << line;
+  const Settings& s = settings;
   const std::vector<std::pair<int, double>> numbers = {
       {1, 11},        {2, 12}, {3, 3},     {5, 15},  {6, 16}, {7, 1},  {8, 18},  {9, -1}, {10, 4},
       {11, 13107400}, {12, 2}, {13, 6000}, {14, 17}, {15, 0}, {16, 2}, {17, 40}, {18, 1}, {179, 1}};
@@ -374,8 +375,8 @@ TEST_F(SettingsFileTest, WriteThenReadGivesTheSameRecordAndASecondWriteTheSameBy
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Module = Module1{};
-    Settings& s = Module.settings;
+    settings = Settings{};
+    Settings& s = settings;
     if (c.lines.isEmpty()) {
       s.ScrollTitle = 0;
       s.ThemeMode = 0;
@@ -400,10 +401,10 @@ TEST_F(SettingsFileTest, WriteThenReadGivesTheSameRecordAndASecondWriteTheSameBy
       s.ShowTipsAtStartup = 1;
     } else {
       WriteSettings(c.lines);
-      ASSERT_TRUE(ReadSettingsFile());
+      ASSERT_TRUE(ReadSettingsFile(settings));
     }
     const QStringList before = Snapshot(s);
-    ASSERT_TRUE(WriteSettingsFile());
+    ASSERT_TRUE(WriteSettingsFile(settings));
     const QByteArray first = ReadAll(SettingsPath());
     EXPECT_EQ(first.count("\r\n"), kLines);
     EXPECT_EQ(first.count('\n'), kLines) << "no line end but CR LF";
@@ -419,32 +420,32 @@ TEST_F(SettingsFileTest, WriteThenReadGivesTheSameRecordAndASecondWriteTheSameBy
       EXPECT_EQ(written[18], QStringLiteral("/home/ü ser/Bilder/Straße am Meer.jpg\r").toUtf8());
     }
 
-    Module = Module1{};
-    ASSERT_TRUE(ReadSettingsFile());
+    settings = Settings{};
+    ASSERT_TRUE(ReadSettingsFile(settings));
     EXPECT_TRUE(CapturedMessages().empty());
     EXPECT_EQ(Snapshot(s), before);
     EXPECT_EQ(s.SkinDisplayModeCopy.has_value(), c.copySet);
-    ASSERT_TRUE(WriteSettingsFile());
+    ASSERT_TRUE(WriteSettingsFile(settings));
     EXPECT_EQ(ReadAll(SettingsPath()), first);
   }
 }
 
 TEST_F(SettingsFileTest, AnUnsetCopyGivesAnEmptyLine15InAFullFile) {
   // A first run that saves before the Change Skin window has set the copy.
-  ASSERT_FALSE(ReadSettingsFile());
-  Module.settings.SaveSettings = 1;
-  ASSERT_TRUE(WriteSettingsFile());
+  ASSERT_FALSE(ReadSettingsFile(settings));
+  settings.SaveSettings = 1;
+  ASSERT_TRUE(WriteSettingsFile(settings));
   QList<QByteArray> expected = DefaultLines();
   expected[17] = " 1 ";
   EXPECT_EQ(ReadAll(SettingsPath()), Join(expected));
 
-  Module = Module1{};
+  settings = Settings{};
   CapturedMessages().clear();
-  ASSERT_TRUE(ReadSettingsFile());
+  ASSERT_TRUE(ReadSettingsFile(settings));
   EXPECT_TRUE(CapturedMessages().empty());
-  EXPECT_FALSE(Module.settings.SkinDisplayModeCopy.has_value());
-  EXPECT_TRUE(Module.settings.SkinDisplayModeCopyIs(0));
-  EXPECT_FALSE(Module.settings.SkinDisplayModeCopyIs(1));
+  EXPECT_FALSE(settings.SkinDisplayModeCopy.has_value());
+  EXPECT_TRUE(settings.SkinDisplayModeCopyIs(0));
+  EXPECT_FALSE(settings.SkinDisplayModeCopyIs(1));
 }
 
 TEST_F(SettingsFileTest, HandEditedLinesAreTakenAsNumbersAndWrittenBackAsTheyWere) {
@@ -490,14 +491,14 @@ TEST_F(SettingsFileTest, HandEditedLinesAreTakenAsNumbersAndWrittenBackAsTheyWer
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "line " << c.line << " [" << c.text.toStdString() << "]");
-    Module = Module1{};
+    settings = Settings{};
     QList<QByteArray> lines = DefaultLines();
     lines[c.line - 1] = c.text;
     WriteSettings(lines);
-    ASSERT_TRUE(ReadSettingsFile());
-    EXPECT_EQ(NumberOf(Module.settings, c.line), c.number);
-    ExpectUsable(Module.settings);
-    ASSERT_TRUE(WriteSettingsFile());
+    ASSERT_TRUE(ReadSettingsFile(settings));
+    EXPECT_EQ(NumberOf(settings, c.line), c.number);
+    ExpectUsable(settings);
+    ASSERT_TRUE(WriteSettingsFile(settings));
     lines[c.line - 1] = c.writtenAs.isEmpty() ? c.text : c.writtenAs;
     EXPECT_EQ(ReadAll(SettingsPath()), Join(lines));
   }
@@ -507,34 +508,34 @@ TEST_F(SettingsFileTest, HandEditedLinesAreTakenAsNumbersAndWrittenBackAsTheyWer
 TEST_F(SettingsFileTest, FixedPlayColorIsTextAndStaysAsRead) {
   for (const QByteArray& text :
        {QByteArray("123"), QByteArray(" 9869050 "), QByteArray("red"), QByteArray()}) {
-    Module = Module1{};
+    settings = Settings{};
     QList<QByteArray> lines = DefaultLines();
     lines[3] = text;
     WriteSettings(lines);
-    ASSERT_TRUE(ReadSettingsFile());
-    EXPECT_EQ(Module.settings.FixedPlayColor, QString::fromUtf8(text));
-    ASSERT_TRUE(WriteSettingsFile());
+    ASSERT_TRUE(ReadSettingsFile(settings));
+    EXPECT_EQ(settings.FixedPlayColor, QString::fromUtf8(text));
+    ASSERT_TRUE(WriteSettingsFile(settings));
     EXPECT_EQ(ReadAll(SettingsPath()), Join(lines));
   }
 }
 
 TEST_F(SettingsFileTest, AnEmptyPathOrTextLineLeavesTheSlotAsItWas) {
-  Module.settings.SkinPaths[0] = QStringLiteral("/before/a.jpg");
-  Module.settings.SkinListTexts[0] = QStringLiteral("a.jpg ( /before/ ) ");
+  settings.SkinPaths[0] = QStringLiteral("/before/a.jpg");
+  settings.SkinListTexts[0] = QStringLiteral("a.jpg ( /before/ ) ");
   QList<QByteArray> lines = DefaultLines();
   lines[19] = "/p/b.jpg";  // slot 1 from the file
   WriteSettings(lines);
-  ASSERT_TRUE(ReadSettingsFile());
-  EXPECT_EQ(Module.settings.SkinPaths[0], "/before/a.jpg");
-  EXPECT_EQ(Module.settings.SkinListTexts[0], "a.jpg ( /before/ ) ");
-  EXPECT_EQ(Module.settings.SkinPaths[1], "/p/b.jpg");
-  EXPECT_EQ(Module.settings.SkinListTexts[1], "");
+  ASSERT_TRUE(ReadSettingsFile(settings));
+  EXPECT_EQ(settings.SkinPaths[0], "/before/a.jpg");
+  EXPECT_EQ(settings.SkinListTexts[0], "a.jpg ( /before/ ) ");
+  EXPECT_EQ(settings.SkinPaths[1], "/p/b.jpg");
+  EXPECT_EQ(settings.SkinListTexts[1], "");
 }
 
 TEST_F(SettingsFileTest, EveryLineEndReadsTheSame) {
   WriteSettings(DistinctLines());
-  ASSERT_TRUE(ReadSettingsFile());
-  const QStringList crlf = Snapshot(Module.settings);
+  ASSERT_TRUE(ReadSettingsFile(settings));
+  const QStringList crlf = Snapshot(settings);
 
   QByteArray mixed;
   const QList<QByteArray> distinct = DistinctLines();
@@ -552,11 +553,11 @@ TEST_F(SettingsFileTest, EveryLineEndReadsTheSame) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Module = Module1{};
+    settings = Settings{};
     WriteBytes(SettingsPath(), c.bytes);
-    ASSERT_TRUE(ReadSettingsFile());
-    EXPECT_EQ(Snapshot(Module.settings), crlf);
-    ASSERT_TRUE(WriteSettingsFile());
+    ASSERT_TRUE(ReadSettingsFile(settings));
+    EXPECT_EQ(Snapshot(settings), crlf);
+    ASSERT_TRUE(WriteSettingsFile(settings));
     EXPECT_EQ(ReadAll(SettingsPath()), Join(distinct)) << "written back with CR LF";
   }
   EXPECT_TRUE(CapturedMessages().empty());
@@ -566,9 +567,9 @@ TEST_F(SettingsFileTest, LinesAfterTheLastAreNeverRead) {
   QList<QByteArray> lines = DistinctLines();
   lines << "abc" << QByteArray("\0\0", 2) << QByteArray(1 << 16, 'x') << "";
   WriteSettings(lines);
-  ASSERT_TRUE(ReadSettingsFile());
+  ASSERT_TRUE(ReadSettingsFile(settings));
   EXPECT_TRUE(CapturedMessages().empty());
-  ASSERT_TRUE(WriteSettingsFile());
+  ASSERT_TRUE(WriteSettingsFile(settings));
   EXPECT_EQ(ReadAll(SettingsPath()), Join(DistinctLines()));
 }
 
@@ -581,16 +582,16 @@ TEST_F(SettingsFileTest, ALineConvertedOnReadingThatIsNoNumberFailsTheRead) {
           QByteArray("1\0", 2), digits}) {
       SCOPED_TRACE(testing::Message()
                    << "line " << line << " [" << text.left(8).toStdString() << "]");
-      Module = Module1{};
+      settings = Settings{};
       CapturedMessages().clear();
       QList<QByteArray> lines = full;
       lines[line - 1] = text;
       WriteSettings(lines);
-      EXPECT_FALSE(ReadSettingsFile());
+      EXPECT_FALSE(ReadSettingsFile(settings));
       ExpectFirstRunMessageOnce();
-      ExpectReadUpTo(line - 1, full);
-      EXPECT_EQ(Module.settings.SkinCount.Number(), 0);
-      ExpectUsable(Module.settings);
+      ExpectReadUpTo(settings, line - 1, full);
+      EXPECT_EQ(settings.SkinCount.Number(), 0);
+      ExpectUsable(settings);
     }
   }
 }
@@ -654,14 +655,14 @@ TEST_F(SettingsFileTest, NumbersOutOfRangeAreTakenInsideTheirRange) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "line " << c.edits.back().first << " ["
                                     << c.edits.back().second.toStdString() << "]");
-    Module = Module1{};
+    settings = Settings{};
     QList<QByteArray> lines = base;
     for (const auto& [line, text] : c.edits) lines[line - 1] = text;
     WriteSettings(lines);
-    ASSERT_TRUE(ReadSettingsFile());
-    EXPECT_EQ(NumberOf(Module.settings, c.line), c.number);
-    EXPECT_EQ(Module.settings.SkinPaths[1], "/p/b.jpg");
-    ExpectUsable(Module.settings);
+    ASSERT_TRUE(ReadSettingsFile(settings));
+    EXPECT_EQ(NumberOf(settings, c.line), c.number);
+    EXPECT_EQ(settings.SkinPaths[1], "/p/b.jpg");
+    ExpectUsable(settings);
   }
   EXPECT_TRUE(CapturedMessages().empty());
 }
@@ -677,8 +678,8 @@ TEST_F(SettingsFileTest, GapsInTheSkinListAreClosedAndTheCountFollowsTheEntries)
   lines[98 + 1] = "stale.jpg ( /old/ ) ";  // a text without a path, as clearing leaves it
   lines[98 + 7] = "stale7.jpg ( /old/ ) ";
   WriteSettings(lines);
-  ASSERT_TRUE(ReadSettingsFile());
-  const Settings& s = Module.settings;
+  ASSERT_TRUE(ReadSettingsFile(settings));
+  const Settings& s = settings;
   EXPECT_EQ(s.SkinCount.Number(), 3);
   const QStringList paths = {s.SkinPaths[0], s.SkinPaths[1], s.SkinPaths[2], s.SkinPaths[3]};
   EXPECT_EQ(paths, QStringList({"/p/a.jpg", "/p/c.jpg", "/p/f.jpg", ""}));
@@ -690,10 +691,10 @@ TEST_F(SettingsFileTest, GapsInTheSkinListAreClosedAndTheCountFollowsTheEntries)
 
   // What was taken is what the next run reads.
   const QStringList taken = Snapshot(s);
-  ASSERT_TRUE(WriteSettingsFile());
-  Module = Module1{};
-  ASSERT_TRUE(ReadSettingsFile());
-  EXPECT_EQ(Snapshot(Module.settings), taken);
+  ASSERT_TRUE(WriteSettingsFile(settings));
+  settings = Settings{};
+  ASSERT_TRUE(ReadSettingsFile(settings));
+  EXPECT_EQ(Snapshot(settings), taken);
 }
 
 TEST_F(SettingsFileTest, NulBytesAndPathLongLinesNeitherCrashNorShiftTheLines) {
@@ -727,17 +728,17 @@ TEST_F(SettingsFileTest, NulBytesAndPathLongLinesNeitherCrashNorShiftTheLines) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Module = Module1{};
+    settings = Settings{};
     QList<QByteArray> lines = DefaultLines();
     lines[c.line - 1] = c.text;
     if (c.line == 19) lines[16] = " 1 ";
     lines[178] = " 1 ";  // the last line shows whether anything shifted
     WriteSettings(lines);
-    ASSERT_TRUE(ReadSettingsFile());
-    c.check(Module.settings);
-    EXPECT_EQ(Module.settings.ShowTipsAtStartup.Number(), 1);
-    ExpectUsable(Module.settings);
-    ASSERT_TRUE(WriteSettingsFile());
+    ASSERT_TRUE(ReadSettingsFile(settings));
+    c.check(settings);
+    EXPECT_EQ(settings.ShowTipsAtStartup.Number(), 1);
+    ExpectUsable(settings);
+    ASSERT_TRUE(WriteSettingsFile(settings));
     if (c.line == 12) lines[11] = " 2 ";  // converted lines are written in the number form
     EXPECT_EQ(ReadAll(SettingsPath()), Join(lines));
   }
@@ -745,7 +746,7 @@ TEST_F(SettingsFileTest, NulBytesAndPathLongLinesNeitherCrashNorShiftTheLines) {
 }
 
 TEST_F(SettingsFileTest, ALineBreakInsideAValueDropsThatEntryInsteadOfShiftingTheFile) {
-  Settings& s = Module.settings;
+  Settings& s = settings;
   s.SkinPaths[0] = QStringLiteral("/p/a.jpg");
   s.SkinListTexts[0] = QStringLiteral("a.jpg ( /p/ ) ");
   s.SkinPaths[1] = QStringLiteral("/p/odd\nname.jpg");  // a legal Linux file name
@@ -756,14 +757,14 @@ TEST_F(SettingsFileTest, ALineBreakInsideAValueDropsThatEntryInsteadOfShiftingTh
   s.SkinListTexts[3] = QStringLiteral("d.jpg ( /p/ ) ");
   s.SkinCount = 4;
   s.ShowTipsAtStartup = 1;
-  ASSERT_TRUE(WriteSettingsFile());
+  ASSERT_TRUE(WriteSettingsFile(settings));
   const QByteArray bytes = ReadAll(SettingsPath());
   EXPECT_EQ(bytes.count("\r\n"), kLines);
   EXPECT_EQ(bytes.count('\n'), kLines);
   EXPECT_EQ(bytes.count('\r'), kLines);
 
-  Module = Module1{};
-  ASSERT_TRUE(ReadSettingsFile());
+  settings = Settings{};
+  ASSERT_TRUE(ReadSettingsFile(settings));
   EXPECT_EQ(s.SkinCount.Number(), 2);
   EXPECT_EQ(s.SkinPaths[0], "/p/a.jpg");
   EXPECT_EQ(s.SkinPaths[1], "/p/d.jpg");
@@ -777,7 +778,7 @@ TEST_F(SettingsFileTest, ClearEmptiesAFullFile) {
   ASSERT_TRUE(ClearSettingsFile());
   EXPECT_TRUE(QFileInfo(SettingsPath()).isFile());
   EXPECT_EQ(QFileInfo(SettingsPath()).size(), 0);
-  EXPECT_TRUE(ReadSettingsFile());
+  EXPECT_TRUE(ReadSettingsFile(settings));
   EXPECT_TRUE(CapturedMessages().empty());
 }
 
@@ -803,12 +804,12 @@ TEST_F(SettingsFileTest, AFailedWriteReportsFalseAndLeavesTheOldFile) {
       WriteBytes(c.folder + "/save.vqx", old);
     }
     qputenv("QUARVELINE_HOME", c.folder.toLocal8Bit());
-    Module = Module1{};
-    Module.settings.SkinPaths[0] = QStringLiteral("/p/new.jpg");
+    settings = Settings{};
+    settings.SkinPaths[0] = QStringLiteral("/p/new.jpg");
     {
       std::optional<FileSizeLimit> limit;
       if (c.clearWorks) limit.emplace(64);  // far less than 179 lines
-      EXPECT_FALSE(WriteSettingsFile());
+      EXPECT_FALSE(WriteSettingsFile(settings));
     }
     if (hasOldFile) {
       EXPECT_EQ(ReadAll(c.folder + "/save.vqx"), old);
@@ -829,8 +830,8 @@ TEST_F(SettingsFileTest, AWriteIntoAReadOnlyFolderFailsAndLeavesTheOldFile) {
   const QByteArray old = Join(DistinctLines());
   WriteSettings(DistinctLines());
   QFile::setPermissions(TestHome(), QFile::ReadOwner | QFile::ExeOwner);
-  Module.settings.ScrollTitle = 0;
-  EXPECT_FALSE(WriteSettingsFile());
+  settings.ScrollTitle = 0;
+  EXPECT_FALSE(WriteSettingsFile(settings));
   EXPECT_FALSE(ClearSettingsFile());
   QFile::setPermissions(TestHome(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   EXPECT_EQ(ReadAll(SettingsPath()), old);
@@ -840,7 +841,7 @@ TEST_F(SettingsFileTest, AFileWithoutReadPermissionShowsTheMessageOnce) {
   if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
   WriteSettings(DistinctLines());
   QFile::setPermissions(SettingsPath(), QFile::WriteOwner);
-  EXPECT_FALSE(ReadSettingsFile());
+  EXPECT_FALSE(ReadSettingsFile(settings));
   ExpectFirstRunMessageOnce();
-  EXPECT_EQ(Snapshot(Module.settings), Snapshot(Settings{}));
+  EXPECT_EQ(Snapshot(settings), Snapshot(Settings{}));
 }

@@ -38,7 +38,8 @@ TEST(StartupEngine, TheNamedFilePlaysToItsEnd) {
   ASSERT_TRUE(started.engine.isReady());
   MpvEngine& engine = started.engine;
   const QList<int>& states = started.states;
-  Form1 form(started.services);
+  Module1 state;
+  Form1 form(state, started.services);
   form.Load();
   QDir::setCurrent(previous);
 

@@ -53,10 +53,10 @@ TEST_F(StartupTest, FirstRunShowsTheMessageOnceAndEndsWithAnEmptyFile) {
   LoadForm({}, /*emptySettingsFile=*/false);
   EXPECT_EQ(CapturedTexts(), QStringList{kFirstRun});
   EXPECT_EQ(CapturedMessages().front().title, "QUARVELINE Media Player");
-  EXPECT_EQ(Module.settings.ThemeMode.Int(), 1);
-  EXPECT_EQ(Module.settings.SaveSettings.Int(), 0);
+  EXPECT_EQ(State().settings.ThemeMode.Int(), 1);
+  EXPECT_EQ(State().settings.SaveSettings.Int(), 0);
   form->Form_Unload();
-  Form1::Form_Terminate();
+  form->Form_Terminate();
   ASSERT_TRUE(QFile::exists(SettingsPath()));
   EXPECT_EQ(QFileInfo(SettingsPath()).size(), 0);
 }
@@ -64,16 +64,16 @@ TEST_F(StartupTest, FirstRunShowsTheMessageOnceAndEndsWithAnEmptyFile) {
 TEST_F(StartupTest, AnEmptyFileStartsSilentlyOnDefaults) {
   LoadForm();
   EXPECT_TRUE(CapturedTexts().isEmpty());
-  EXPECT_EQ(Module.settings.ScrollTitle.Int(), 1);
-  EXPECT_EQ(Module.PlaybackStopped, -1);
-  EXPECT_EQ(Module.TitleText, QString(161, ' ') + "QUARVELINE Media Player v 4.0.0");
-  EXPECT_EQ(Module.ScrollText, Module.TitleText);
-  EXPECT_EQ(Module.ScrollPos, 190);
-  EXPECT_EQ(Module.NowPlayingFlicker, -1);
-  EXPECT_EQ(Module.SkinWindowRaised, 1);
-  for (int i = 0; i <= 50; ++i) EXPECT_EQ(Module.ShufflePlayed[i], 100);
-  EXPECT_EQ(Module.settings.FixedPlayColor, "9869050");
-  EXPECT_EQ(Module.settings.SkinListColor.Number(), 13172660);
+  EXPECT_EQ(State().settings.ScrollTitle.Int(), 1);
+  EXPECT_EQ(State().playback.PlaybackStopped, -1);
+  EXPECT_EQ(State().tick.TitleText, QString(161, ' ') + "QUARVELINE Media Player v 4.0.0");
+  EXPECT_EQ(State().tick.ScrollText, State().tick.TitleText);
+  EXPECT_EQ(State().tick.ScrollPos, 190);
+  EXPECT_EQ(State().tick.NowPlayingFlicker, -1);
+  EXPECT_EQ(State().skins.SkinWindowRaised, 1);
+  for (int i = 0; i <= 50; ++i) EXPECT_EQ(State().playlist.ShufflePlayed[i], 100);
+  EXPECT_EQ(State().settings.FixedPlayColor, "9869050");
+  EXPECT_EQ(State().settings.SkinListColor.Number(), 13172660);
 }
 
 TEST_F(StartupTest, SavedSettingsComeBackByteIdentical) {
@@ -82,11 +82,11 @@ TEST_F(StartupTest, SavedSettingsComeBackByteIdentical) {
   WriteBytes(SettingsPath(), original);
   LoadForm({}, /*emptySettingsFile=*/false);
   EXPECT_TRUE(CapturedTexts().isEmpty());
-  EXPECT_EQ(Module.settings.ScrollTitle.Int(), 0);
-  EXPECT_EQ(Module.settings.SkinPaths[0],
+  EXPECT_EQ(State().settings.ScrollTitle.Int(), 0);
+  EXPECT_EQ(State().settings.SkinPaths[0],
             QStringLiteral("/home/ü ser/My Pictures/Straße am Meer.jpg"));
   form->Form_Unload();
-  Form1::Form_Terminate();
+  form->Form_Terminate();
   EXPECT_EQ(ReadAll(SettingsPath()), original);
 }
 
@@ -100,7 +100,7 @@ TEST_F(StartupTest, WindowsBytesInAPathComeBackByteIdentical) {
   LoadForm({}, /*emptySettingsFile=*/false);
   EXPECT_TRUE(CapturedTexts().isEmpty());
   form->Form_Unload();
-  Form1::Form_Terminate();
+  form->Form_Terminate();
   EXPECT_EQ(ReadAll(SettingsPath()), original);
 }
 
@@ -111,9 +111,9 @@ TEST_F(StartupTest, AShortFileShowsTheMessageAndKeepsWhatItHad) {
   WriteBytes(SettingsPath(), bytes);
   LoadForm({}, /*emptySettingsFile=*/false);
   EXPECT_EQ(CapturedTexts(), QStringList{kFirstRun});
-  EXPECT_EQ(Module.settings.ScrollTitle.Int(), 0);
-  EXPECT_EQ(Module.settings.SkinPaths[0], "/pics/a.jpg");
-  EXPECT_EQ(Module.settings.ShowTipsAtStartup.Int(), 0);
+  EXPECT_EQ(State().settings.ScrollTitle.Int(), 0);
+  EXPECT_EQ(State().settings.SkinPaths[0], "/pics/a.jpg");
+  EXPECT_EQ(State().settings.ShowTipsAtStartup.Int(), 0);
 }
 
 // Runs the load sequence with `arguments` from inside `workingFolder`.
@@ -182,8 +182,8 @@ TEST_F(CommandLineTest, ANamedMediaFilePlaysFromItsOwnFolder) {
     EXPECT_EQ(form->File1->FileName(), "b_tone.wav");
     EXPECT_EQ(form->Label3->text(), "b_tone.wav");
     EXPECT_EQ(Value(form->Check2), 0);
-    EXPECT_EQ(Module.PlaybackStopped, 0);
-    EXPECT_EQ(Module.PlayerShown, 1);
+    EXPECT_EQ(State().playback.PlaybackStopped, 0);
+    EXPECT_EQ(State().playback.PlayerShown, 1);
     EXPECT_TRUE(engine.enabled());
     EXPECT_TRUE(Visible(form->MediaPlayer1));
     EXPECT_TRUE(Visible(form->Command10));
@@ -203,8 +203,8 @@ TEST_F(CommandLineTest, SeveralFilesFillThePlaylistInOrderAndTheFirstStarts) {
   EXPECT_EQ(Value(form->Check2), 1);
   EXPECT_TRUE(form->List1->isEnabled());
   EXPECT_EQ(Items(), (QStringList{"c_tone.wav", "a_tone.wav", "b_tone.wav"}));
-  EXPECT_EQ(Module.PlaylistCount, 3);
-  EXPECT_EQ(Module.PlaylistPaths[2], music.filePath("b_tone.wav"));
+  EXPECT_EQ(State().playlist.PlaylistCount, 3);
+  EXPECT_EQ(State().playlist.PlaylistPaths[2], music.filePath("b_tone.wav"));
   EXPECT_TRUE(engine.urlsSet.isEmpty());
   form->Timer1_Timer();
   EXPECT_EQ(engine.urlsSet, QStringList{music.filePath("c_tone.wav")});
@@ -217,7 +217,7 @@ TEST_F(CommandLineTest, PlaylistsAndFilesTogetherGiveOneListInTheOrderNamed) {
          {music.filePath("one.pla"), music.filePath("a_tone.wav"), music.filePath("TWO.M3U")});
   EXPECT_TRUE(CapturedTexts().isEmpty());
   EXPECT_EQ(Items(), (QStringList{"1.mp3", "#kept.mp3", "a_tone.wav", "2.mp3"}));
-  EXPECT_EQ(Module.PlaylistCount, 4);
+  EXPECT_EQ(State().playlist.PlaylistCount, 4);
 }
 
 TEST_F(CommandLineTest, OnePlaylistOfEitherKindAndAnyCaseLoads) {
@@ -255,7 +255,7 @@ TEST_F(CommandLineTest, OnlyMissingNamesPlayNothingAndShowNoFirstRunMessage) {
   LoadIn(working.path(), {"x"});
   EXPECT_EQ(CapturedTexts(), QStringList{NotFound("x")});
   EXPECT_TRUE(engine.urlsSet.isEmpty());
-  EXPECT_EQ(Module.PlaybackStopped, -1);
+  EXPECT_EQ(State().playback.PlaybackStopped, -1);
 }
 
 TEST_F(CommandLineTest, AFolderIsOpenedInTheBrowserAndNothingPlays) {
@@ -386,7 +386,7 @@ TEST_F(CommandLineTest, AFirstStartShowsTheMessageThenPlaysTheNamedFile) {
   EXPECT_EQ(engine.handedOver, QStringList{target});
   EXPECT_TRUE(engine.dropped.isEmpty());
   EXPECT_EQ(form->File1->FileName(), QStringLiteral("b_tone.wav"));
-  EXPECT_EQ(Module.PlaybackStopped, 0);
+  EXPECT_EQ(State().playback.PlaybackStopped, 0);
 }
 
 // A damaged settings file ends the load sequence as a first start does; a named playlist still
@@ -420,11 +420,11 @@ TEST_F(StartupTest, AnEngineThatCouldNotStartIsToldOnceAndTheWindowWorks) {
 
 TEST_F(StartupTest, TerminationWritesTheFileOnlyWithSaveSettings) {
   LoadForm();
-  Module.settings.SaveSettings = 1;
-  Form1::Form_Terminate();
+  State().settings.SaveSettings = 1;
+  form->Form_Terminate();
   EXPECT_EQ(ReadAll(SettingsPath()).count("\r\n"), 179);
-  Module.settings.SaveSettings = 0;
-  Form1::Form_Terminate();
+  State().settings.SaveSettings = 0;
+  form->Form_Terminate();
   EXPECT_EQ(QFileInfo(SettingsPath()).size(), 0);
 }
 
@@ -432,8 +432,8 @@ TEST_F(StartupTest, TerminationWritesTheFileOnlyWithSaveSettings) {
 // works says nothing.
 TEST_F(StartupTest, ASettingsFileThatCannotBeWrittenAtExitIsToldOnce) {
   LoadForm();
-  Module.settings.SaveSettings = 1;
-  Form1::Form_Terminate();
+  State().settings.SaveSettings = 1;
+  form->Form_Terminate();
   EXPECT_TRUE(CapturedTexts().isEmpty());
   const QString home = TestHome();
   WriteBytes(home + "/plain", "x");
@@ -450,8 +450,8 @@ TEST_F(StartupTest, ASettingsFileThatCannotBeWrittenAtExitIsToldOnce) {
     SCOPED_TRACE(c.how);
     CapturedMessages().clear();
     qputenv("QUARVELINE_HOME", QFile::encodeName(c.folder));
-    Module.settings.SaveSettings = c.saveSettings;
-    Form1::Form_Terminate();
+    State().settings.SaveSettings = c.saveSettings;
+    form->Form_Terminate();
     ASSERT_EQ(CapturedTexts().size(), 1);
     const QString text = CapturedTexts().constFirst();
     EXPECT_TRUE(text.startsWith("The settings could not be saved in the folder " + c.folder + " ("))
@@ -465,7 +465,8 @@ TEST_F(StartupTest, ASettingsFileThatCannotBeWrittenAtExitIsToldOnce) {
 TEST(Splash, FadesOver26TicksThenOpensTheMainWindowOnce) {
   QFile(QDir(TestHome()).filePath("save.vqx")).open(QIODevice::WriteOnly);
   FakeMediaEngine engine;
-  Form1 main(HandDriven(engine));
+  Module1 state;
+  Form1 main(state, HandDriven(engine));
   frmSplash splash([&main] { main.Show(); }, /*runTimer=*/false);
   splash.Load();
   EXPECT_EQ(splash.lblVersion->text(), "Version 4.0.0");
@@ -487,7 +488,8 @@ TEST(Splash, FadesOver26TicksThenOpensTheMainWindowOnce) {
 
 TEST(Splash, ATickDuringTheMainWindowsLoadDoesNotOpenItAgain) {
   FakeMediaEngine engine;
-  Form1 main(HandDriven(engine));
+  Module1 state;
+  Form1 main(state, HandDriven(engine));
   frmSplash splash([&main] { main.Show(); }, /*runTimer=*/false);
   splash.Load();
   for (int i = 0; i < 25; ++i) splash.Timer1_Timer();
@@ -500,7 +502,8 @@ TEST(Splash, ATickDuringTheMainWindowsLoadDoesNotOpenItAgain) {
 
 TEST(Splash, TheSetUpWhileItShowsRunsOnceAfterItsFirstPaintAndBeforeTheMainWindow) {
   FakeMediaEngine engine;
-  Form1 main(HandDriven(engine));
+  Module1 state;
+  Form1 main(state, HandDriven(engine));
   QStringList order;
   frmSplash splash(
       [&] {
@@ -519,7 +522,8 @@ TEST(Splash, TheSetUpWhileItShowsRunsOnceAfterItsFirstPaintAndBeforeTheMainWindo
 
 TEST(Splash, TheSetUpRunsBeforeTheMainWindowAlsoWhenTheSplashNeverPainted) {
   FakeMediaEngine engine;
-  Form1 main(HandDriven(engine));
+  Module1 state;
+  Form1 main(state, HandDriven(engine));
   QStringList order;
   frmSplash splash(
       [&] {

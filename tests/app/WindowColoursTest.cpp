@@ -80,7 +80,7 @@ class WindowColoursTest : public Form1Test {
 TEST_F(WindowColoursTest, MainWindow) {
   // The colour a skin apply gives the window, then the other theme's controls shown as well.
   SetBackColor(form->Widget(), DarkRandomColour());
-  Module.settings.ThemeMode = 0;
+  State().settings.ThemeMode = 0;
   form->Form_Activate();
   const Form1& f = *form;
   ExpectSystemColoursBesideOwn({
@@ -295,7 +295,7 @@ const LookCase kLookCases[] = {
     {"main window", [](Program& p) { return ShownWidget(p.MainWindow()); }},
     {"main window, other theme",
      [](Program& p) {
-       Module.settings.ThemeMode = 0;
+       p.State().settings.ThemeMode = 0;
        return ShownWidget(p.MainWindow());
      }},
     {"Change Skin", [](Program& p) { return ShownWidget(p.ChangeSkinWindow()); }},

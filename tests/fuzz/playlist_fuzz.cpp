@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       fromBrowser ? BrowserEntries(bytes)
                   : ParsePlaylistLines(SplitTextLines(bytes), dialect, folder).entries;
 
-  static Module1 module;
+  static PlaylistState module;
   ReplacePlaylistEntries(module, held);
   const QByteArray saved = JoinTextLines(PlaylistFileLines(module));
   const PlaylistFileContent loaded = ParsePlaylistLines(SplitTextLines(saved), dialect, folder);

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/Module1.h"
+#include "app/Settings.h"
 #include "app/SettingsFile.h"
 #include "platform/TextFile.h"
 

@@ -24,7 +24,7 @@ class ABLoopTest : public Form1Test {
     SetValue(form->Check5, 1);
     TakePointAt(a);
     TakePointAt(b);
-    ASSERT_TRUE(Module.ABLoopActive);
+    ASSERT_TRUE(State().playback.ABLoopActive);
   }
 };
 
@@ -32,34 +32,34 @@ TEST_F(ABLoopTest, TheSwitchWalksThroughWaitingForAAndBToLooping) {
   SetValue(form->Check5, 1);
   EXPECT_TRUE(Visible(form->Command14));
   EXPECT_EQ(form->Command14->text(), "&A");
-  EXPECT_EQ(Module.ABButtonShown, 1);
-  EXPECT_FALSE(Module.ABLoopActive);
+  EXPECT_EQ(State().playback.ABButtonShown, 1);
+  EXPECT_FALSE(State().playback.ABLoopActive);
 
   TakePointAt(10.0);
-  EXPECT_EQ(Module.ABPointA, 10.0);
+  EXPECT_EQ(State().playback.ABPointA, 10.0);
   EXPECT_EQ(form->Command14->text(), "&B");
   EXPECT_TRUE(Visible(form->Command14));
-  EXPECT_FALSE(Module.ABLoopActive);
+  EXPECT_FALSE(State().playback.ABLoopActive);
 
   TakePointAt(25.0);
-  EXPECT_EQ(Module.ABPointB, 25.0);
-  EXPECT_TRUE(Module.ABLoopActive);
+  EXPECT_EQ(State().playback.ABPointB, 25.0);
+  EXPECT_TRUE(State().playback.ABLoopActive);
   EXPECT_FALSE(Visible(form->Command14));
-  EXPECT_EQ(Module.ABButtonShown, 0);
+  EXPECT_EQ(State().playback.ABButtonShown, 0);
 
   SetValue(form->Check5, 0);
-  EXPECT_FALSE(Module.ABLoopActive);
+  EXPECT_FALSE(State().playback.ABLoopActive);
   EXPECT_FALSE(Visible(form->Command14));
-  EXPECT_EQ(Module.ABButtonShown, 0);
-  EXPECT_EQ(Module.ABPointA, 10.0);  // kept, though no longer used
-  EXPECT_EQ(Module.ABPointB, 25.0);
+  EXPECT_EQ(State().playback.ABButtonShown, 0);
+  EXPECT_EQ(State().playback.ABPointA, 10.0);  // kept, though no longer used
+  EXPECT_EQ(State().playback.ABPointB, 25.0);
   EXPECT_TRUE(engine.positionsSet.isEmpty());  // taking points never seeks
 
   // Checking it again starts over, waiting for A.
   SetValue(form->Check5, 1);
   EXPECT_TRUE(Visible(form->Command14));
   EXPECT_EQ(form->Command14->text(), "&A");
-  EXPECT_FALSE(Module.ABLoopActive);
+  EXPECT_FALSE(State().playback.ABLoopActive);
 }
 
 TEST_F(ABLoopTest, UncheckingWhileWaitingForBHidesTheButtonAndCheckingShowsA) {
@@ -67,13 +67,13 @@ TEST_F(ABLoopTest, UncheckingWhileWaitingForBHidesTheButtonAndCheckingShowsA) {
   TakePointAt(3.0);
   SetValue(form->Check5, 0);
   EXPECT_FALSE(Visible(form->Command14));
-  EXPECT_FALSE(Module.ABLoopActive);
+  EXPECT_FALSE(State().playback.ABLoopActive);
   SetValue(form->Check5, 1);
   EXPECT_TRUE(Visible(form->Command14));
   EXPECT_EQ(form->Command14->text(), "&A");
   TakePointAt(4.0);
-  EXPECT_EQ(Module.ABPointA, 4.0);  // a fresh A, not B
-  EXPECT_FALSE(Module.ABLoopActive);
+  EXPECT_EQ(State().playback.ABPointA, 4.0);  // a fresh A, not B
+  EXPECT_FALSE(State().playback.ABLoopActive);
 }
 
 TEST_F(ABLoopTest, ThePositionJumpsBackToAOnlyOncePastB) {
@@ -109,7 +109,7 @@ TEST_F(ABLoopTest, HidingThePlayerHidesTheSwitchWithinOneTickAndTheLoopGoesOn) {
   engine.position = 3.0;
   Tick();
   EXPECT_FALSE(Visible(form->Check5));
-  EXPECT_TRUE(Module.ABLoopActive);
+  EXPECT_TRUE(State().playback.ABLoopActive);
   EXPECT_EQ(engine.currentPosition(), 1.0);
 }
 }  // namespace

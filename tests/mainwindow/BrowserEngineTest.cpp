@@ -24,7 +24,7 @@ class BrowserEngineTest : public testing::Test {
     Form1Services services;
     services.engine = &engine;
     services.runTimer = false;
-    form = std::make_unique<Form1>(services);
+    form = std::make_unique<Form1>(state, services);
     form->Load();
     ASSERT_TRUE(form->Dir1->SetPath(media.path()));
   }
@@ -35,6 +35,7 @@ class BrowserEngineTest : public testing::Test {
 
   QTemporaryDir media;
   MpvEngine engine;
+  Module1 state;  // the program would own it
   std::unique_ptr<Form1> form;
 };
 }  // namespace

@@ -48,8 +48,8 @@ TEST_F(BrowserTest, DoubleClickStartsTheSelectedFile) {
   form->File1_DblClick();
   EXPECT_EQ(engine.URL(), Folder() + "/SONG.MP3");
   EXPECT_TRUE(engine.enabled());
-  EXPECT_EQ(Module.PlaybackStopped, 0);
-  EXPECT_EQ(Module.PlayerShown, 1);
+  EXPECT_EQ(State().playback.PlaybackStopped, 0);
+  EXPECT_EQ(State().playback.PlayerShown, 1);
   EXPECT_TRUE(Visible(form->MediaPlayer1));
   EXPECT_TRUE(Visible(form->Command5));
   EXPECT_TRUE(Visible(form->Command10));
@@ -73,7 +73,7 @@ TEST_F(BrowserTest, EnterStartsTheFileAndShowsThePanelButtonButLeavesTheLabels) 
   EXPECT_EQ(engine.urlsSet, QStringList{Folder() + "/a.wav"});
   EXPECT_TRUE(Visible(form->Command5));
   EXPECT_EQ(form->Label3->text(), "before");
-  EXPECT_EQ(Module.PlaybackStopped, 0);
+  EXPECT_EQ(State().playback.PlaybackStopped, 0);
 }
 
 TEST_F(BrowserTest, PlayWithoutASelectionHandsTheFolderToTheEngine) {
@@ -82,7 +82,7 @@ TEST_F(BrowserTest, PlayWithoutASelectionHandsTheFolderToTheEngine) {
   form->Command1_Click();
   EXPECT_EQ(engine.URL(), Folder() + "/");
   EXPECT_EQ(form->Label3->text(), "");
-  EXPECT_EQ(Module.PlaybackStopped, 0);
+  EXPECT_EQ(State().playback.PlaybackStopped, 0);
   EXPECT_TRUE(Visible(form->Command10));
 }
 
@@ -102,7 +102,7 @@ TEST_F(BrowserTest, StopStopsAndUnticksThePlaylistBox) {
   form->Command10_Click();
   EXPECT_EQ(engine.stopCalls, 1);
   EXPECT_EQ(engine.playState(), MediaEngine::Stopped);
-  EXPECT_EQ(Module.PlaybackStopped, -1);
+  EXPECT_EQ(State().playback.PlaybackStopped, -1);
   EXPECT_EQ(Value(form->Check2), 0);
   // STOP hides neither the player nor itself.
   EXPECT_TRUE(Visible(form->MediaPlayer1));

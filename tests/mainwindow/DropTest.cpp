@@ -57,10 +57,10 @@ TEST_F(DropTest, PlaylistOffTheFirstMediaFilePlaysAndTheBrowserFollowsIt) {
   EXPECT_EQ(form->Dir1->Path(), QDir(media.path()).absolutePath());
   EXPECT_EQ(form->File1->FileName(), QStringLiteral("SONG.MP3"));
   EXPECT_EQ(form->Label3->text(), QStringLiteral("SONG.MP3"));
-  EXPECT_EQ(Module.PlaybackStopped, 0);
-  EXPECT_EQ(Module.PlayerShown, 1);
+  EXPECT_EQ(State().playback.PlaybackStopped, 0);
+  EXPECT_EQ(State().playback.PlayerShown, 1);
   EXPECT_TRUE(engine.isEnabled);
-  EXPECT_EQ(Module.PlaylistCount, 0);
+  EXPECT_EQ(State().playlist.PlaylistCount, 0);
 }
 
 TEST_F(DropTest, PlaylistOnFilesAndFoldersAreAddedInOrderUpToFifty) {
@@ -70,10 +70,10 @@ TEST_F(DropTest, PlaylistOnFilesAndFoldersAreAddedInOrderUpToFifty) {
   Touch(media, QStringLiteral("readme.txt"));
   const QString single = Touch(other, QStringLiteral("z.mp3"));
   ASSERT_TRUE(DropFiles(form->Widget(), {single, media.path()}));
-  ASSERT_TRUE(WaitUntil([&] { return Module.PlaylistCount == 3; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return State().playlist.PlaylistCount == 3; }, 5000));
   // The folder's media files in the file list's order, after the file dropped before it.
   EXPECT_EQ(Items(), QStringList({"z.mp3", "A.mpg", "b.wav"}));
-  EXPECT_EQ(PlaylistPathAt(Module, 1),
+  EXPECT_EQ(PlaylistPathAt(State().playlist, 1),
             QDir(media.path()).absoluteFilePath(QStringLiteral("A.mpg")));
   EXPECT_TRUE(engine.urlsSet.isEmpty());  // the tick starts them, not the drop
   EXPECT_TRUE(CapturedTexts().isEmpty());
@@ -85,7 +85,7 @@ TEST_F(DropTest, PlaylistOnFilesAndFoldersAreAddedInOrderUpToFifty) {
   ASSERT_TRUE(DropFiles(form->Widget(), {many.path()}));
   ASSERT_TRUE(WaitUntil([&] { return !CapturedTexts().isEmpty(); }, 5000));
   EXPECT_EQ(CapturedTexts(), QStringList{kFull});
-  EXPECT_EQ(Module.PlaylistCount, 50);
+  EXPECT_EQ(State().playlist.PlaylistCount, 50);
   EXPECT_EQ(form->List1->count(), 50);
   EXPECT_EQ(Items().constLast(), QStringLiteral("t46.wav"));
 }
@@ -96,14 +96,14 @@ TEST_F(DropTest, APlaylistFileLoadsAndPlaysFromItsFirstEntry) {
   const QString m3u = QDir(media.path()).absoluteFilePath(QStringLiteral("list.m3u"));
   WriteFileBytes(m3u, "#EXTM3U\r\n/music/one.mp3\r\n\r\n/music/two.wav\r\n");
   ASSERT_TRUE(DropFiles(form->Widget(), {Touch(media, QStringLiteral("c.wav")), m3u}));
-  ASSERT_TRUE(WaitUntil([&] { return Module.PlaylistCount == 2; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return State().playlist.PlaylistCount == 2; }, 5000));
   EXPECT_EQ(Items(), QStringList({"one.mp3", "two.wav"}));
   EXPECT_EQ(Value(form->Check2), 1);
   EXPECT_TRUE(form->List1->isEnabled());
   EXPECT_EQ(engine.stopCalls, 1);  // what played gives way
   Tick();
   EXPECT_EQ(engine.url, QStringLiteral("/music/one.mp3"));
-  EXPECT_EQ(Module.PlaylistNext, 1);
+  EXPECT_EQ(State().playlist.PlaylistNext, 1);
 }
 
 TEST_F(DropTest, NothingPlayableIsIgnored) {
@@ -114,8 +114,8 @@ TEST_F(DropTest, NothingPlayableIsIgnored) {
     DropFiles(form->Widget(), dropped);
     ProcessEventsFor(200);
     EXPECT_TRUE(engine.urlsSet.isEmpty());
-    EXPECT_EQ(Module.PlaylistCount, 0);
-    EXPECT_EQ(Module.PlaybackStopped, -1);
+    EXPECT_EQ(State().playlist.PlaylistCount, 0);
+    EXPECT_EQ(State().playback.PlaybackStopped, -1);
   }
   // A drag that holds no local file is not taken at all.
   QMimeData text;

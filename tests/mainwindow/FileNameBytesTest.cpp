@@ -32,7 +32,7 @@ class FileNameBytesTest : public testing::TestWithParam<QByteArray> {
     Form1Services services;
     services.engine = &engine;
     services.runTimer = false;
-    form = std::make_unique<Form1>(services);
+    form = std::make_unique<Form1>(state, services);
     form->Load();
     ASSERT_TRUE(form->Dir1->SetPath(media.path()));
   }
@@ -58,6 +58,7 @@ class FileNameBytesTest : public testing::TestWithParam<QByteArray> {
   QString path;
   QString name;
   MpvEngine engine;
+  Module1 state;  // the program would own it
   std::unique_ptr<Form1> form;
 };
 
@@ -90,13 +91,13 @@ TEST_P(FileNameBytesTest, APlaylistSavedAndLoadedPlaysIt) {
   ASSERT_GE(row, 0);
   form->File1->SetListIndex(row);
   form->File1_DblClick();  // with the playlist on: adds it
-  ASSERT_EQ(Module.PlaylistCount, 1);
+  ASSERT_EQ(state.playlist.PlaylistCount, 1);
   const QString list = QDir(media.path()).filePath(QStringLiteral("list.m3u"));
-  ASSERT_TRUE(WritePlaylistFile(list, Module));
+  ASSERT_TRUE(WritePlaylistFile(list, state.playlist));
   form->Command7_Click();  // clear playlist
-  ASSERT_EQ(Module.PlaylistCount, 0);
+  ASSERT_EQ(state.playlist.PlaylistCount, 0);
   ASSERT_TRUE(form->LoadPlaylistFile(list));
-  ASSERT_EQ(Module.PlaylistCount, 1);
+  ASSERT_EQ(state.playlist.PlaylistCount, 1);
   EXPECT_EQ(form->List1->item(0)->text(), name);
   form->List1->SetListIndex(0);
   form->List1_DblClick();

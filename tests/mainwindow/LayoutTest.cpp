@@ -77,11 +77,11 @@ class LayoutTest : public Form1Test {
   }
   // A skin handed over by the Change Skin window, as its apply leaves the state.
   void ApplySkin(int displayMode, const QString& path) {
-    Module.settings.SkinDisplayMode = displayMode;
-    Module.settings.SkinDisplayModeCopy = displayMode;
-    Module.SkinApplied = 1;
-    Module.AppliedSkinPath = path;
-    Module.SkinWindowRaised = 0;
+    State().settings.SkinDisplayMode = displayMode;
+    State().settings.SkinDisplayModeCopy = displayMode;
+    State().skins.SkinApplied = 1;
+    State().skins.AppliedSkinPath = path;
+    State().skins.SkinWindowRaised = 0;
   }
 };
 
@@ -253,10 +253,10 @@ TEST_F(LayoutTest, OpeningGrowsTheWindowToItsMinimumSize) {
   // sizable border takes 8 x 27 whatever frame the platform draws.
   EXPECT_EQ(form->Widget()->OuterSize(), QSize(593, 471));
   EXPECT_EQ(form->Widget()->size(), QSize(585, 444));
-  ASSERT_TRUE(Module.BackgroundWidth.has_value());
-  ASSERT_TRUE(Module.BackgroundHeight.has_value());
-  EXPECT_EQ(*Module.BackgroundWidth, 8900.0f);
-  EXPECT_EQ(*Module.BackgroundHeight, 6645.0f);
+  ASSERT_TRUE(State().skins.BackgroundWidth.has_value());
+  ASSERT_TRUE(State().skins.BackgroundHeight.has_value());
+  EXPECT_EQ(*State().skins.BackgroundWidth, 8900.0f);
+  EXPECT_EQ(*State().skins.BackgroundHeight, 6645.0f);
   // Stretch is the default display mode: the picture takes the captured size.
   EXPECT_EQ(form->Image1->Width(), 8900);
   EXPECT_EQ(form->Image1->Height(), 6645);
@@ -297,8 +297,8 @@ TEST_P(DragTest, MinimumSizeAndCapturedBackground) {
   EXPECT_EQ(form->OuterHeight(), c.height);
   EXPECT_EQ(form->Widget()->OuterSize(),
             QSize(PixelsFromTwips(c.width), PixelsFromTwips(c.height)));
-  EXPECT_EQ(Module.BackgroundWidth, static_cast<float>(c.width));
-  EXPECT_EQ(Module.BackgroundHeight, static_cast<float>(c.height - 425));
+  EXPECT_EQ(State().skins.BackgroundWidth, static_cast<float>(c.width));
+  EXPECT_EQ(State().skins.BackgroundHeight, static_cast<float>(c.height - 425));
   EXPECT_EQ(form->Image1->Width(), c.width);
   EXPECT_EQ(form->Image1->Height(), c.height - 425);
 }
@@ -320,8 +320,8 @@ TEST_F(LayoutTest, AMinimisedWindowIsNeitherCheckedNorCaptured) {
   form->Image1->SetHeight(100);
   DragTo(6000, 4000);
   EXPECT_LT(form->OuterWidth(), 8900);  // not enlarged
-  EXPECT_EQ(Module.BackgroundWidth, 8900.0f);
-  EXPECT_EQ(Module.BackgroundHeight, 6645.0f);
+  EXPECT_EQ(State().skins.BackgroundWidth, 8900.0f);
+  EXPECT_EQ(State().skins.BackgroundHeight, 6645.0f);
   // The picture step still runs, with the size captured before.
   EXPECT_EQ(form->Image1->Width(), 8900);
   EXPECT_EQ(form->Image1->Height(), 6645);
@@ -330,7 +330,7 @@ TEST_F(LayoutTest, AMinimisedWindowIsNeitherCheckedNorCaptured) {
 TEST_F(LayoutTest, ResizeInCentreModeCentresThePicture) {
   LoadForm();
   ShowForm();
-  Module.settings.SkinDisplayMode = 2;
+  State().settings.SkinDisplayMode = 2;
   QImage picture(1200, 600, QImage::Format_RGB32);  // 18000 x 9000 twips
   picture.fill(Qt::blue);
   form->Image1->SetPicture(picture);
@@ -341,7 +341,7 @@ TEST_F(LayoutTest, ResizeInCentreModeCentresThePicture) {
   EXPECT_DOUBLE_EQ(form->Image1->Left(), 0);
   EXPECT_TRUE(form->Image1->Stretch());
   // The captured size is still taken; only the picture's placement differs from Stretch.
-  EXPECT_EQ(Module.BackgroundWidth, static_cast<float>(form->OuterWidth()));
+  EXPECT_EQ(State().skins.BackgroundWidth, static_cast<float>(form->OuterWidth()));
 }
 
 TEST_F(LayoutTest, CentreSkinPictureUsesTheInnerSize) {
@@ -373,23 +373,23 @@ TEST_F(LayoutTest, FirstActivationWithTheDefaultTheme) {
   for (QWidget* list : {static_cast<QWidget*>(form->Drive1), static_cast<QWidget*>(form->File1),
                         static_cast<QWidget*>(form->Dir1)})
     EXPECT_EQ(BackColor(list), RGB(250, 150, 150));
-  EXPECT_EQ(Module.SkinWindowRaised, 1);
+  EXPECT_EQ(State().skins.SkinWindowRaised, 1);
 }
 
 TEST_F(LayoutTest, TheABButtonShowsWhenItWasShown) {
   LoadForm();
   ShowForm();
-  Module.ABButtonShown = 1;
+  State().playback.ABButtonShown = 1;
   form->Form_Activate();
   EXPECT_TRUE(Visible(form->Command14));
-  Module.ABButtonShown = 0;
+  State().playback.ABButtonShown = 0;
   form->Form_Activate();
   EXPECT_FALSE(Visible(form->Command14));
 }
 
 TEST_F(LayoutTest, ThemeWithSeparateButtons) {
   LoadForm();
-  Module.settings.ThemeMode = 0;
+  State().settings.ThemeMode = 0;
   const Names before = VisibleNames();
   form->Command2->move(form->Command2->x(), PixelsFromTwips(500));
   ShowForm();
@@ -420,7 +420,7 @@ TEST_F(LayoutTest, TheThemeLayoutIsSetOnTheFirstShowAndAgainUnchanged) {
     SCOPED_TRACE(c.name);
     MakeProgram({});
     LoadForm();
-    Module.settings.ThemeMode = c.themeMode;
+    State().settings.ThemeMode = c.themeMode;
     for (const char* n : c.shown) SetVisible(ControlNamed(n), false);
     for (const char* n : c.hidden) SetVisible(ControlNamed(n), true);
     // No event is processed between: only the show itself can have run the steps.
@@ -462,15 +462,15 @@ TEST_P(ThemeColourTest, BrowserListColours) {
   const ThemeColours& c = GetParam();
   LoadForm();
   ShowForm();
-  Module.settings.ThemeMode = c.themeMode;
+  State().settings.ThemeMode = c.themeMode;
   form->Form_Activate();
   EXPECT_EQ(BackColor(form->Drive1), c.drive);
   EXPECT_EQ(BackColor(form->File1), c.file);
   EXPECT_EQ(BackColor(form->Dir1), c.dir);
   // Switching back and forth re-applies each theme's colours.
-  Module.settings.ThemeMode = 1 - c.themeMode;
+  State().settings.ThemeMode = 1 - c.themeMode;
   form->Form_Activate();
-  Module.settings.ThemeMode = c.themeMode;
+  State().settings.ThemeMode = c.themeMode;
   form->Form_Activate();
   EXPECT_EQ(BackColor(form->Drive1), c.drive);
   EXPECT_EQ(BackColor(form->Dir1), c.dir);
@@ -503,7 +503,7 @@ TEST_F(LayoutTest, StretchSkinIsLoadedOnANewBackColour) {
   EXPECT_EQ(form->Image1->Left(), 0);
   EXPECT_TRUE(form->Image1->Stretch());
   EXPECT_EQ(BackColor(form->Widget()), RGB(77, 154, 0));
-  EXPECT_EQ(Module.SkinWindowRaised, 1);
+  EXPECT_EQ(State().skins.SkinWindowRaised, 1);
 }
 
 TEST_F(LayoutTest, CentreSkinIsReloadedAndCentredAtEveryActivation) {
@@ -560,7 +560,7 @@ TEST_F(LayoutTest, AnUnsetDisplayModeCopyCountsAsNone) {
   LoadForm();
   ShowForm();
   ApplySkin(1, QString());
-  Module.settings.SkinDisplayModeCopy.reset();
+  State().settings.SkinDisplayModeCopy.reset();
   const QSize natural = form->Image1->NaturalSize();
   ASSERT_FALSE(natural.isEmpty());
   form->Form_Activate();
@@ -594,8 +594,8 @@ TEST_P(FailedSkinLoadTest, KeepsPictureAndColourAndLeavesTheChangeSkinWindowBehi
   form->Form_Activate();
   EXPECT_EQ(form->Image1->Picture().cacheKey(), picture);
   EXPECT_EQ(BackColor(form->Widget()), colour);
-  EXPECT_EQ(Module.SkinWindowRaised, 0);  // steps after the failed load did not run
-  EXPECT_EQ(Rnd(), 0.25);                 // no colour was drawn
+  EXPECT_EQ(State().skins.SkinWindowRaised, 0);  // steps after the failed load did not run
+  EXPECT_EQ(Rnd(), 0.25);                        // no colour was drawn
   // The display mode was applied before the load failed.
   EXPECT_EQ(form->Image1->Width(), 8900);
 }
@@ -613,7 +613,7 @@ TEST_F(LayoutTest, AutomaticChangeLeavesThePictureToTheTick) {
   ShowForm();
   const QString path = WritePicture("skin.bmp", 40, 30);
   ApplySkin(1, path);
-  Module.settings.AutoChangeSkin = 1;
+  State().settings.AutoChangeSkin = 1;
   const qint64 picture = form->Image1->Picture().cacheKey();
   const long colour = BackColor(form->Widget());
   form->Image1->SetWidth(1234);
@@ -621,22 +621,22 @@ TEST_F(LayoutTest, AutomaticChangeLeavesThePictureToTheTick) {
   EXPECT_EQ(form->Image1->Picture().cacheKey(), picture);
   EXPECT_EQ(BackColor(form->Widget()), colour);
   EXPECT_EQ(form->Image1->Width(), 8900);  // the display mode still applies
-  EXPECT_EQ(Module.SkinWindowRaised, 1);
+  EXPECT_EQ(State().skins.SkinWindowRaised, 1);
 }
 
 TEST_F(LayoutTest, WithoutAnAppliedSkinTheBackgroundIsLeftAlone) {
   LoadForm();
   ShowForm();
-  Module.settings.SkinDisplayModeCopy = 0;
-  Module.AppliedSkinPath = WritePicture("skin.bmp", 40, 30);
-  Module.SkinWindowRaised = 0;
+  State().settings.SkinDisplayModeCopy = 0;
+  State().skins.AppliedSkinPath = WritePicture("skin.bmp", 40, 30);
+  State().skins.SkinWindowRaised = 0;
   form->Image1->Move(10, 20, 1234, 567);
   const qint64 picture = form->Image1->Picture().cacheKey();
   form->Form_Activate();
   EXPECT_EQ(form->Image1->Picture().cacheKey(), picture);
   EXPECT_EQ(form->Image1->Width(), 1234);
   EXPECT_EQ(form->Image1->Top(), 20);
-  EXPECT_EQ(Module.SkinWindowRaised, 1);
+  EXPECT_EQ(State().skins.SkinWindowRaised, 1);
 }
 }  // namespace
 
@@ -647,7 +647,7 @@ TEST_F(LayoutTest, NoControlOfTheWindowCoversAnInteractivePartOfThePlayer) {
   ShowForm();
   for (int theme : {1, 0}) {
     SCOPED_TRACE(theme);
-    Module.settings.ThemeMode = theme;
+    State().settings.ThemeMode = theme;
     form->Form_Activate();
     SetVisible(form->Command10, true);  // as while playing
     ProcessEventsFor(0);

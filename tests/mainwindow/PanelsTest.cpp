@@ -36,14 +36,14 @@ class PanelsTest : public Form1Test {
 
   // Opens the window under a theme: its first activation applies it.
   void ShowWithTheme(int themeMode) {
-    Module.settings.ThemeMode = themeMode;
+    State().settings.ThemeMode = themeMode;
     ShowForm();
   }
 
   // A file started from the browser, which the engine is now playing.
   void StartPlaying() {
     form->File1_DblClick();
-    ASSERT_EQ(Module.PlayerShown, 1);
+    ASSERT_EQ(State().playback.PlayerShown, 1);
     engine.state = MediaEngine::Playing;
   }
 
@@ -106,21 +106,21 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PanelsTest, PlaylistButtonShowsTheWholePanelThenHidesItWithTheEnableBox) {
   ShowWithTheme(0);
   ASSERT_EQ(HiddenAmong(kPlaylistPanel), Without(kPlaylistPanel, {"Check2"}));
-  const int stopped = Module.PlaybackStopped;
-  const int armed = Module.PlaylistAdvanceArmed;
+  const int stopped = State().playback.PlaybackStopped;
+  const int armed = State().playlist.PlaylistAdvanceArmed;
 
   form->Command8->click();
   EXPECT_EQ(HiddenAmong(kPlaylistPanel), Names{});
-  EXPECT_EQ(Module.PlaylistPanelShown, 1);
+  EXPECT_EQ(State().playback.PlaylistPanelShown, 1);
   // Showing the panel does not switch the playlist on.
   EXPECT_FALSE(form->List1->isEnabled());
   EXPECT_EQ(Value(form->Check2), 0);
-  EXPECT_EQ(Module.PlaybackStopped, stopped);
-  EXPECT_EQ(Module.PlaylistAdvanceArmed, armed);
+  EXPECT_EQ(State().playback.PlaybackStopped, stopped);
+  EXPECT_EQ(State().playlist.PlaylistAdvanceArmed, armed);
 
   form->Command8->click();
   EXPECT_EQ(HiddenAmong(kPlaylistPanel), kPlaylistPanel);
-  EXPECT_EQ(Module.PlaylistPanelShown, 0);
+  EXPECT_EQ(State().playback.PlaylistPanelShown, 0);
 
   form->Command8->click();
   EXPECT_EQ(HiddenAmong(kPlaylistPanel), Names{});
@@ -136,7 +136,7 @@ TEST_F(PanelsTest, HidingThePanelLeavesAPlaylistThatIsOnPlaying) {
   EXPECT_EQ(HiddenAmong(kPlaylistPanel), kPlaylistPanel);
   EXPECT_EQ(Value(form->Check2), 1);
   EXPECT_TRUE(form->List1->isEnabled());
-  EXPECT_EQ(Module.PlaybackStopped, 0);
+  EXPECT_EQ(State().playback.PlaybackStopped, 0);
 }
 
 TEST_F(PanelsTest, PlayerButtonHidesPictureAndStopWhilePlaybackGoesOn) {
@@ -149,19 +149,19 @@ TEST_F(PanelsTest, PlayerButtonHidesPictureAndStopWhilePlaybackGoesOn) {
   form->Command5->click();
   EXPECT_FALSE(Visible(form->MediaPlayer1));
   EXPECT_FALSE(Visible(form->Command10));
-  EXPECT_EQ(Module.PlayerShown, 0);
+  EXPECT_EQ(State().playback.PlayerShown, 0);
   Tick();
   EXPECT_FALSE(Visible(form->Check5));  // the tick follows the hidden player at once
   Tick(5);
   EXPECT_EQ(engine.stopCalls, 0);
   EXPECT_EQ(engine.playState(), MediaEngine::Playing);
   EXPECT_EQ(engine.urlsSet, targets);
-  EXPECT_EQ(Module.PlaybackStopped, 0);
+  EXPECT_EQ(State().playback.PlaybackStopped, 0);
 
   form->Command5->click();
   EXPECT_TRUE(Visible(form->MediaPlayer1));
   EXPECT_TRUE(Visible(form->Command10));
-  EXPECT_EQ(Module.PlayerShown, 1);
+  EXPECT_EQ(State().playback.PlayerShown, 1);
   Tick();
   EXPECT_TRUE(Visible(form->Check5));
   EXPECT_EQ(engine.stopCalls, 0);
@@ -169,12 +169,12 @@ TEST_F(PanelsTest, PlayerButtonHidesPictureAndStopWhilePlaybackGoesOn) {
 
 TEST_F(PanelsTest, BeforeAnythingPlayedTheFirstPlayerClickOnlyTakesTheStateToShown) {
   ShowWithTheme(0);
-  ASSERT_EQ(Module.PlayerShown, 0);
+  ASSERT_EQ(State().playback.PlayerShown, 0);
   ASSERT_TRUE(Visible(form->MediaPlayer1));
   form->Command5->click();
   EXPECT_TRUE(Visible(form->MediaPlayer1));
   EXPECT_TRUE(Visible(form->Command10));  // STOP comes with the player
-  EXPECT_EQ(Module.PlayerShown, 1);
+  EXPECT_EQ(State().playback.PlayerShown, 1);
   form->Command5->click();
   EXPECT_FALSE(Visible(form->MediaPlayer1));
   EXPECT_FALSE(Visible(form->Command10));
@@ -193,12 +193,12 @@ TEST_P(FileStartTest, StartingAFileShowsTheHiddenPlayerAgain) {
   StartPlaying();
   form->Command5->click();
   ASSERT_FALSE(Visible(form->MediaPlayer1));
-  ASSERT_EQ(Module.PlayerShown, 0);
+  ASSERT_EQ(State().playback.PlayerShown, 0);
 
   GetParam().start(*form);
   EXPECT_TRUE(Visible(form->MediaPlayer1));
   EXPECT_TRUE(Visible(form->Command10));
-  EXPECT_EQ(Module.PlayerShown, 1);
+  EXPECT_EQ(State().playback.PlayerShown, 1);
   // The button's state agrees with the screen again: the next click hides.
   form->Command5->click();
   EXPECT_FALSE(Visible(form->MediaPlayer1));
@@ -247,7 +247,7 @@ TEST_P(ViewerOffTest, EveryControlShowsButTextBoxNarrowButtonsAndChangeSkin) {
   // Nothing of the viewer's colours or of earlier hiding may survive the switch back.
   for (QWidget* list : QList<QWidget*>{form->Drive1, form->File1, form->Dir1})
     SetBackColor(list, RGB(1, 2, 3));
-  Module.ABButtonShown = abButtonShown;
+  State().playback.ABButtonShown = abButtonShown;
 
   form->Check4->click();
   ASSERT_EQ(Value(form->Check4), 0);
@@ -276,7 +276,7 @@ TEST_F(PanelsTest, AfterTheViewerTheSeparateButtonsThemePutsChangeSkinBack) {
   ShowWithTheme(1);
   form->Check4->click();
   form->Check4->click();
-  Module.settings.ThemeMode = 0;
+  State().settings.ThemeMode = 0;
   form->Form_Activate();
   EXPECT_TRUE(Visible(form->Command2));
   EXPECT_EQ(form->Command2->y(), PixelsFromTwips(5160));

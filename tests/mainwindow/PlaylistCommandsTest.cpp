@@ -39,7 +39,7 @@ class PlaylistCommandsTest : public Form1Test {
       form->File1->SetListIndex(i);
       form->Command6_Click();
     }
-    ASSERT_EQ(Module.PlaylistCount, entries);
+    ASSERT_EQ(State().playlist.PlaylistCount, entries);
   }
 
   QStringList Items() const {
@@ -60,9 +60,9 @@ TEST_F(PlaylistCommandsTest, AddingTheSelectedFileStoresItsTargetAndListsItsName
   Open(3);
   form->File1->SetListIndex(1);
   form->Command6_Click();
-  EXPECT_EQ(Module.PlaylistCount, 1);
-  EXPECT_EQ(Module.PlaylistPaths[0], Target(1));
-  EXPECT_EQ(Module.PlaylistNames[0], Name(1));
+  EXPECT_EQ(State().playlist.PlaylistCount, 1);
+  EXPECT_EQ(State().playlist.PlaylistPaths[0], Target(1));
+  EXPECT_EQ(State().playlist.PlaylistNames[0], Name(1));
   EXPECT_EQ(Items(), QStringList{Name(1)});
   EXPECT_TRUE(CapturedTexts().isEmpty());
 }
@@ -83,7 +83,7 @@ TEST_F(PlaylistCommandsTest, AddWithNoFileSelectedDoesNothing) {
   Open(2);
   form->File1->SetListIndex(-1);
   form->Command6_Click();
-  EXPECT_EQ(Module.PlaylistCount, 0);
+  EXPECT_EQ(State().playlist.PlaylistCount, 0);
   EXPECT_EQ(form->List1->count(), 0);
   EXPECT_TRUE(CapturedTexts().isEmpty());
 }
@@ -94,9 +94,9 @@ TEST_F(PlaylistCommandsTest, TheFiftyFirstAddShowsTheMessageAndKeepsFifty) {
   form->Command6_Click();
   EXPECT_EQ(CapturedTexts(), QStringList{kFull});
   EXPECT_EQ(CapturedMessages().front().title, "QUARVELINE Media Player");
-  EXPECT_EQ(Module.PlaylistCount, 50);
+  EXPECT_EQ(State().playlist.PlaylistCount, 50);
   EXPECT_EQ(form->List1->count(), 50);
-  EXPECT_EQ(Module.PlaylistPaths[50], "");
+  EXPECT_EQ(State().playlist.PlaylistPaths[50], "");
   // Through the browser, too.
   form->File1_DblClick();
   EXPECT_EQ(CapturedTexts().size(), 2);
@@ -108,13 +108,13 @@ TEST_F(PlaylistCommandsTest, AddAllOverSixtyFilesAddsFiftyWithOneMessage) {
   ASSERT_EQ(Value(form->Check2), 0);  // add-all does not look at the playlist box
   form->Command9_Click();
   EXPECT_EQ(CapturedTexts(), QStringList{kFull});
-  EXPECT_EQ(Module.PlaylistCount, 50);
+  EXPECT_EQ(State().playlist.PlaylistCount, 50);
   ASSERT_EQ(form->List1->count(), 50);
   for (int i = 0; i < 50; ++i) {
     EXPECT_EQ(form->List1->item(i)->text(), Name(i));
-    EXPECT_EQ(Module.PlaylistPaths[i], Target(i));
+    EXPECT_EQ(State().playlist.PlaylistPaths[i], Target(i));
   }
-  EXPECT_EQ(Module.PlaylistNames[50], "");
+  EXPECT_EQ(State().playlist.PlaylistNames[50], "");
   // The selection rests on the file that did not fit.
   EXPECT_EQ(form->File1->ListIndex(), 50);
   EXPECT_EQ(form->File1->FileName(), Name(50));
@@ -133,20 +133,20 @@ TEST_F(PlaylistCommandsTest, ClearEmptiesTheListWhileTheFileGoesOnPlaying) {
   form->List1->SetListIndex(1);
   form->List1_DblClick();
   engine.state = MediaEngine::Playing;
-  Module.ShufflePlayed[0] = 2;
+  State().playlist.ShufflePlayed[0] = 2;
   form->Command7_Click();
   EXPECT_EQ(form->List1->count(), 0);
-  EXPECT_EQ(Module.PlaylistCount, 0);
-  EXPECT_EQ(Module.PlaylistNext, 0);
-  EXPECT_EQ(Module.PlaylistCurrent, -1);
-  EXPECT_EQ(Module.ShufflePlayed[0], kShuffleFree);
+  EXPECT_EQ(State().playlist.PlaylistCount, 0);
+  EXPECT_EQ(State().playlist.PlaylistNext, 0);
+  EXPECT_EQ(State().playlist.PlaylistCurrent, -1);
+  EXPECT_EQ(State().playlist.ShufflePlayed[0], kShuffleFree);
   EXPECT_EQ(engine.stopCalls, 0);
   EXPECT_EQ(engine.state, MediaEngine::Playing);
   EXPECT_EQ(engine.URL(), Target(1));
   // The next entry added becomes entry 0.
   form->File1->SetListIndex(2);
   form->Command6_Click();
-  EXPECT_EQ(Module.PlaylistPaths[0], Target(2));
+  EXPECT_EQ(State().playlist.PlaylistPaths[0], Target(2));
   EXPECT_EQ(Items(), QStringList{Name(2)});
 }
 
@@ -168,14 +168,14 @@ TEST_F(PlaylistCommandsTest, EscDeletesTheSelectedEntry) {
     form->Command9_Click();
     // A mark left by a shuffle pass goes with the delete.
     form->List1->item(0)->setText(" #  " + Name(0));
-    Module.ShufflePlayed[0] = 0;
+    State().playlist.ShufflePlayed[0] = 0;
     form->List1->SetListIndex(c.k);
     form->List1_KeyPress(27);
     EXPECT_EQ(Items(), c.left);
     EXPECT_EQ(form->List1->ListIndex(), c.selected);
-    EXPECT_EQ(Module.PlaylistCount, 2);
-    EXPECT_EQ(Module.PlaylistPaths[2], "");
-    EXPECT_EQ(Module.ShufflePlayed[0], kShuffleFree);
+    EXPECT_EQ(State().playlist.PlaylistCount, 2);
+    EXPECT_EQ(State().playlist.PlaylistPaths[2], "");
+    EXPECT_EQ(State().playlist.ShufflePlayed[0], kShuffleFree);
   }
 }
 
@@ -188,8 +188,8 @@ TEST_F(PlaylistCommandsTest, DeletingThePlayingEntryDoesNotStopItNorMoveThePlace
   form->List1_KeyPress(27);
   EXPECT_EQ(engine.stopCalls, 0);
   EXPECT_EQ(engine.URL(), Target(1));
-  EXPECT_EQ(Module.PlaylistNext, 2);
-  EXPECT_EQ(Module.PlaylistCurrent, 1);
+  EXPECT_EQ(State().playlist.PlaylistNext, 2);
+  EXPECT_EQ(State().playlist.PlaylistCurrent, 1);
 }
 
 TEST_F(PlaylistCommandsTest, DoubleClickRestartsInOrderPlaybackFromTheEntryAndEnterDoesNot) {
@@ -200,9 +200,9 @@ TEST_F(PlaylistCommandsTest, DoubleClickRestartsInOrderPlaybackFromTheEntryAndEn
   OpenWithEntries(6, 6);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.doubleClick ? "double click" : "Enter");
-    Module.PlaylistNext = 2;
-    Module.PlaylistCurrent = 1;
-    Module.ShufflePlayed[0] = 3;
+    State().playlist.PlaylistNext = 2;
+    State().playlist.PlaylistCurrent = 1;
+    State().playlist.ShufflePlayed[0] = 3;
     form->List1->item(3)->setText(" #  " + Name(3));
     form->List1->SetListIndex(4);
     if (c.doubleClick)
@@ -210,9 +210,9 @@ TEST_F(PlaylistCommandsTest, DoubleClickRestartsInOrderPlaybackFromTheEntryAndEn
     else
       form->List1_KeyPress(13);
     EXPECT_EQ(engine.URL(), Target(4));
-    EXPECT_EQ(Module.PlaylistNext, c.doubleClick ? 5 : 2);
-    EXPECT_EQ(Module.PlaylistCurrent, c.doubleClick ? 4 : 1);
-    EXPECT_EQ(Module.ShufflePlayed[0], kShuffleFree);
+    EXPECT_EQ(State().playlist.PlaylistNext, c.doubleClick ? 5 : 2);
+    EXPECT_EQ(State().playlist.PlaylistCurrent, c.doubleClick ? 4 : 1);
+    EXPECT_EQ(State().playlist.ShufflePlayed[0], kShuffleFree);
     EXPECT_EQ(form->List1->item(3)->text(), Name(3));
     engine.state = MediaEngine::Stopped;  // entry 4 ends
     form->TickPlaybackProgression();
@@ -224,32 +224,32 @@ TEST_F(PlaylistCommandsTest, ListKeysAndDoubleClickWithoutASelectionDoNothing) {
   OpenWithEntries(2, 2);
   form->List1->SetListIndex(-1);
   engine.urlsSet.clear();
-  Module.PlaylistNext = 1;
+  State().playlist.PlaylistNext = 1;
   form->List1_DblClick();
   form->List1_KeyPress(13);
   form->List1_KeyPress(27);
   form->List1_KeyPress('a');
   EXPECT_TRUE(engine.urlsSet.isEmpty());
   EXPECT_EQ(form->List1->count(), 2);
-  EXPECT_EQ(Module.PlaylistNext, 1);
+  EXPECT_EQ(State().playlist.PlaylistNext, 1);
 }
 
 TEST_F(PlaylistCommandsTest, SwitchingThePlaylistOnShowsItsControlsAndStartsPlayback) {
   Open(1);
-  Module.PlaybackStopped = -1;
+  State().playback.PlaybackStopped = -1;
   SetValue(form->Check3, 1);
-  ASSERT_EQ(Module.ShufflePlaylist, 1);
+  ASSERT_EQ(State().playlist.ShufflePlaylist, 1);
   SetValue(form->Check3, 0);
-  Module.PlaylistAdvanceArmed = 0;
-  Module.ShufflePlayed[3] = 1;
+  State().playlist.PlaylistAdvanceArmed = 0;
+  State().playlist.ShufflePlayed[3] = 1;
   SetValue(form->Check2, 1);
   for (QWidget* c : PlaylistControls()) EXPECT_TRUE(Visible(c)) << c->metaObject()->className();
   EXPECT_TRUE(form->List1->isEnabled());
-  EXPECT_EQ(Module.PlaybackStopped, 0);
+  EXPECT_EQ(State().playback.PlaybackStopped, 0);
   EXPECT_TRUE(engine.enabled());
-  EXPECT_EQ(Module.PlaylistAdvanceArmed, 1);
-  EXPECT_EQ(Module.ShufflePlaylist, 0);
-  EXPECT_EQ(Module.ShufflePlayed[3], kShuffleFree);
+  EXPECT_EQ(State().playlist.PlaylistAdvanceArmed, 1);
+  EXPECT_EQ(State().playlist.ShufflePlaylist, 0);
+  EXPECT_EQ(State().playlist.ShufflePlayed[3], kShuffleFree);
 }
 
 TEST_F(PlaylistCommandsTest, SwitchingThePlaylistOffKeepsItsControlsOnlyWithThemeOne) {
@@ -260,7 +260,7 @@ TEST_F(PlaylistCommandsTest, SwitchingThePlaylistOffKeepsItsControlsOnlyWithThem
   Open(2);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.themeMode);
-    Module.settings.ThemeMode = c.themeMode;
+    State().settings.ThemeMode = c.themeMode;
     SetValue(form->Check2, 1);
     form->Command6_Click();
     form->List1->item(0)->setText(" #  x");
@@ -272,7 +272,7 @@ TEST_F(PlaylistCommandsTest, SwitchingThePlaylistOffKeepsItsControlsOnlyWithThem
     EXPECT_TRUE(form->Command1->isEnabled());
     // The contents outlive the mode; only the marks go.
     EXPECT_EQ(form->List1->item(0)->text(), Name(0));
-    EXPECT_EQ(Module.PlaylistPaths[0], Target(0));
+    EXPECT_EQ(State().playlist.PlaylistPaths[0], Target(0));
     form->Command7_Click();
   }
 }
@@ -283,69 +283,69 @@ TEST_F(PlaylistCommandsTest, SwitchingShuffleKeepsThePlaceOfInOrderPlayback) {
   ScriptedRandom random;
   random.Queue({0.0, 0.75});
   SetValue(form->Check3, 1);
-  EXPECT_EQ(Module.PlaylistCurrent, -1);  // PlaylistNext 0 - 1
-  EXPECT_EQ(Module.ShufflePlaylist, 1);
+  EXPECT_EQ(State().playlist.PlaylistCurrent, -1);  // PlaylistNext 0 - 1
+  EXPECT_EQ(State().playlist.ShufflePlaylist, 1);
   engine.state = MediaEngine::Stopped;
   form->TickPlaybackProgression();
-  ASSERT_EQ(Module.PlaylistCurrent, 7);
+  ASSERT_EQ(State().playlist.PlaylistCurrent, 7);
   ASSERT_EQ(form->List1->item(7)->text(), " #  " + Name(7));
   SetValue(form->Check3, 0);
-  EXPECT_EQ(Module.PlaylistNext, 8);
-  EXPECT_EQ(Module.ShufflePlaylist, 0);
+  EXPECT_EQ(State().playlist.PlaylistNext, 8);
+  EXPECT_EQ(State().playlist.ShufflePlaylist, 0);
   EXPECT_EQ(form->List1->item(7)->text(), Name(7));
-  EXPECT_EQ(Module.ShufflePlayed[0], kShuffleFree);
+  EXPECT_EQ(State().playlist.ShufflePlayed[0], kShuffleFree);
   engine.state = MediaEngine::Stopped;
   form->TickPlaybackProgression();
   EXPECT_EQ(engine.URL(), Target(8));
   // Back to shuffle: the entry before the place counts as the current one.
   SetValue(form->Check3, 1);
-  EXPECT_EQ(Module.PlaylistCurrent, 8);
+  EXPECT_EQ(State().playlist.PlaylistCurrent, 8);
 }
 
 TEST_F(PlaylistCommandsTest, SwitchingShuffleWithThePlaylistOffOnlyArmsAndResets) {
   Open(1);
-  Module.PlaylistNext = 3;
-  Module.PlaylistCurrent = 6;
-  Module.ShufflePlayed[0] = 1;
+  State().playlist.PlaylistNext = 3;
+  State().playlist.PlaylistCurrent = 6;
+  State().playlist.ShufflePlayed[0] = 1;
   SetValue(form->Check3, 1);
   SetValue(form->Check3, 0);
-  EXPECT_EQ(Module.PlaylistNext, 3);
-  EXPECT_EQ(Module.PlaylistCurrent, 6);
-  EXPECT_EQ(Module.PlaylistAdvanceArmed, 1);
-  EXPECT_EQ(Module.ShufflePlayed[0], kShuffleFree);
+  EXPECT_EQ(State().playlist.PlaylistNext, 3);
+  EXPECT_EQ(State().playlist.PlaylistCurrent, 6);
+  EXPECT_EQ(State().playlist.PlaylistAdvanceArmed, 1);
+  EXPECT_EQ(State().playlist.ShufflePlayed[0], kShuffleFree);
 }
 
 TEST_F(PlaylistCommandsTest, DamagedStateKeepsTheCommandsInsideTheArrays) {
   OpenWithEntries(3, 3);
   // More list items than entry slots.
   for (int i = 0; i < 55; ++i) form->List1->addItem(QStringLiteral("extra"));
-  Module.ShufflePlayed.fill(2);
+  State().playlist.ShufflePlayed.fill(2);
   form->RelabelList();
   EXPECT_EQ(form->List1->item(0)->text(), Name(0));
   engine.urlsSet.clear();
   form->List1->SetListIndex(52);
   form->List1_DblClick();
   EXPECT_TRUE(engine.urlsSet.isEmpty());
-  EXPECT_EQ(Module.ShufflePlayed[51], kShuffleFree);
+  EXPECT_EQ(State().playlist.ShufflePlayed[51], kShuffleFree);
   form->List1->SetListIndex(51);
   form->List1_KeyPress(27);
   EXPECT_EQ(form->List1->count(), 57);
   // A count outside 0..50.
-  Module.PlaylistCount = 70;
+  State().playlist.PlaylistCount = 70;
   form->Command6_Click();
   form->Command9_Click();
   EXPECT_EQ(CapturedTexts(), (QStringList{kFull, kFull}));
-  Module.PlaylistCount = -5;
+  State().playlist.PlaylistCount = -5;
   form->File1->SetListIndex(1);
   form->Command6_Click();
-  EXPECT_EQ(Module.PlaylistCount, 1);
-  EXPECT_EQ(Module.PlaylistPaths[0], Target(1));
+  EXPECT_EQ(State().playlist.PlaylistCount, 1);
+  EXPECT_EQ(State().playlist.PlaylistPaths[0], Target(1));
   // PlaylistNext at 50 and a place far outside while switching shuffle.
-  Module.PlaylistNext = 50;
+  State().playlist.PlaylistNext = 50;
   SetValue(form->Check3, 1);
-  EXPECT_EQ(Module.PlaylistCurrent, 49);
-  Module.PlaylistCurrent = 5000;
+  EXPECT_EQ(State().playlist.PlaylistCurrent, 49);
+  State().playlist.PlaylistCurrent = 5000;
   SetValue(form->Check3, 0);
-  EXPECT_EQ(Module.PlaylistNext, 50);
+  EXPECT_EQ(State().playlist.PlaylistNext, 50);
 }
 }  // namespace

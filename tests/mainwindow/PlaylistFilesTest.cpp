@@ -41,7 +41,7 @@ class PlaylistFilesTest : public Form1Test {
   // Puts entries into the list as the playlist commands would.
   void Enter(const QStringList& targets) {
     for (const QString& t : targets) {
-      ASSERT_EQ(AddPlaylistEntry(Module, {NameAfter(t), t}), AddOutcome::Added);
+      ASSERT_EQ(AddPlaylistEntry(State().playlist, {NameAfter(t), t}), AddOutcome::Added);
       form->List1->addItem(NameAfter(t));
     }
   }
@@ -54,17 +54,18 @@ class PlaylistFilesTest : public Form1Test {
   }
   QStringList Paths() const {
     QStringList paths;
-    for (int i = 0; i < Module.PlaylistCount; ++i) paths.append(Module.PlaylistPaths[i]);
+    for (int i = 0; i < State().playlist.PlaylistCount; ++i)
+      paths.append(State().playlist.PlaylistPaths[i]);
     return paths;
   }
   // The playlist's invariants: one list item per entry, no gaps, an empty slot behind the last.
   void ExpectConsistent() const {
-    EXPECT_EQ(form->List1->count(), Module.PlaylistCount);
-    for (int i = 0; i < Module.PlaylistCount; ++i) {
-      EXPECT_FALSE(Module.PlaylistPaths[i].isEmpty()) << i;
-      EXPECT_EQ(form->List1->item(i)->text(), Module.PlaylistNames[i]) << i;
+    EXPECT_EQ(form->List1->count(), State().playlist.PlaylistCount);
+    for (int i = 0; i < State().playlist.PlaylistCount; ++i) {
+      EXPECT_FALSE(State().playlist.PlaylistPaths[i].isEmpty()) << i;
+      EXPECT_EQ(form->List1->item(i)->text(), State().playlist.PlaylistNames[i]) << i;
     }
-    EXPECT_TRUE(Module.PlaylistPaths[Module.PlaylistCount].isEmpty());
+    EXPECT_TRUE(State().playlist.PlaylistPaths[State().playlist.PlaylistCount].isEmpty());
   }
 
   QList<std::optional<QString>> replies;
@@ -138,9 +139,9 @@ TEST_F(PlaylistFilesTest, LoadReplacesTheListAndLeavesThePlaceAndWhatPlays) {
   SetValue(form->Check2, 1);
   Enter({QStringLiteral("/old/1.mp3"), QStringLiteral("/old/2.mp3"), QStringLiteral("/old/3.mp3"),
          QStringLiteral("/old/4.mp3")});
-  Module.PlaylistNext = 2;
-  Module.PlaylistCurrent = 1;
-  Module.ShufflePlayed[0] = 1;
+  State().playlist.PlaylistNext = 2;
+  State().playlist.PlaylistCurrent = 1;
+  State().playlist.ShufflePlayed[0] = 1;
   engine.urlsSet.clear();
   replies = {Write(QStringLiteral("new.pla"), "/new/x.mp3\r\n\r\n#hash.mp3\r\n/new/z y.ogg\r\n")};
   form->Command18_Click();
@@ -152,10 +153,10 @@ TEST_F(PlaylistFilesTest, LoadReplacesTheListAndLeavesThePlaceAndWhatPlays) {
   EXPECT_EQ(Items(), (QStringList{QStringLiteral("x.mp3"), QStringLiteral("#hash.mp3"),
                                   QStringLiteral("z y.ogg")}));
   ExpectConsistent();
-  EXPECT_TRUE(Module.PlaylistPaths[3].isEmpty());
-  EXPECT_EQ(Module.PlaylistNext, 2);
-  EXPECT_EQ(Module.PlaylistCurrent, 1);
-  EXPECT_EQ(Module.ShufflePlayed[0], 1);
+  EXPECT_TRUE(State().playlist.PlaylistPaths[3].isEmpty());
+  EXPECT_EQ(State().playlist.PlaylistNext, 2);
+  EXPECT_EQ(State().playlist.PlaylistCurrent, 1);
+  EXPECT_EQ(State().playlist.ShufflePlayed[0], 1);
   EXPECT_EQ(Value(form->Check2), 1);
   EXPECT_TRUE(engine.urlsSet.isEmpty());
   EXPECT_TRUE(CapturedTexts().isEmpty());
@@ -205,8 +206,8 @@ TEST_F(PlaylistFilesTest, AFileWithMoreThanFiftyEntriesLoadsTheFirstFiftyAndSays
   for (int i = 0; i < 65; ++i) bytes += QStringLiteral("/music/%1.mp3\r\n").arg(i).toUtf8();
   replies = {Write(QStringLiteral("big.pla"), bytes)};
   form->Command18_Click();
-  EXPECT_EQ(Module.PlaylistCount, 50);
-  EXPECT_EQ(Module.PlaylistPaths[49], QStringLiteral("/music/49.mp3"));
+  EXPECT_EQ(State().playlist.PlaylistCount, 50);
+  EXPECT_EQ(State().playlist.PlaylistPaths[49], QStringLiteral("/music/49.mp3"));
   ExpectConsistent();
   EXPECT_EQ(CapturedTexts(), QStringList{kFull});
 }
@@ -240,7 +241,7 @@ TEST_F(PlaylistFilesTest, WithThePlaylistOnTheNextTickStartsFromThePlaceInTheNew
 TEST_F(PlaylistFilesTest, APlaceBehindTheNewListStartsNothingUnlessRepeatWraps) {
   LoadForm();
   SetValue(form->Check2, 1);
-  Module.PlaylistNext = 5;
+  State().playlist.PlaylistNext = 5;
   replies = {Write(QStringLiteral("three.pla"), "/m/0.mp3\r\n/m/1.mp3\r\n/m/2.mp3\r\n")};
   form->Command18_Click();
   Tick(3);
@@ -259,7 +260,7 @@ TEST_F(PlaylistFilesTest, ACommandLinePlaylistLoadsAndStartsOnTheFirstTick) {
   EXPECT_TRUE(form->List1->isEnabled());
   EXPECT_EQ(Items(), (QStringList{QStringLiteral("first.mp3"), QStringLiteral("#second.mp3"),
                                   QStringLiteral("third.mp3")}));
-  EXPECT_EQ(Module.PlaylistCount, 3);
+  EXPECT_EQ(State().playlist.PlaylistCount, 3);
   ExpectConsistent();
   EXPECT_TRUE(engine.urlsSet.isEmpty());  // the load itself starts nothing
   Tick();
@@ -271,7 +272,7 @@ TEST_F(PlaylistFilesTest, AMissingCommandLinePlaylistIsNamedInItsOwnMessage) {
   const QString missing = dir.filePath(QStringLiteral("missing.pla"));
   LoadForm({missing});
   EXPECT_EQ(CapturedTexts(), QStringList{"The file " + missing + " could not be found."});
-  EXPECT_EQ(Module.PlaylistCount, 0);
+  EXPECT_EQ(State().playlist.PlaylistCount, 0);
   ExpectConsistent();
 }
 
@@ -298,7 +299,7 @@ TEST_F(PlaylistFilesTest, ACommandLinePlaylistThatCannotBeReadEndsTheLoadWithThe
   ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
   LoadForm({pipe});
   EXPECT_EQ(CapturedTexts(), QStringList{kFirstRun});
-  EXPECT_EQ(Module.PlaylistCount, 0);
+  EXPECT_EQ(State().playlist.PlaylistCount, 0);
 }
 
 TEST_F(PlaylistFilesTest, ALongCommandLinePlaylistKeepsFiftyEntriesAndSaysSoOnce) {
@@ -306,7 +307,7 @@ TEST_F(PlaylistFilesTest, ALongCommandLinePlaylistKeepsFiftyEntriesAndSaysSoOnce
   for (int i = 0; i < 51; ++i) bytes += QStringLiteral("/music/%1.mp3\n").arg(i).toUtf8();
   LoadForm({Write(QStringLiteral("long.pla"), bytes)});
   EXPECT_EQ(CapturedTexts(), QStringList{kFull});
-  EXPECT_EQ(Module.PlaylistCount, 50);
+  EXPECT_EQ(State().playlist.PlaylistCount, 50);
   ExpectConsistent();
   Tick();
   EXPECT_EQ(engine.urlsSet, QStringList{QStringLiteral("/music/0.mp3")});

@@ -40,7 +40,7 @@ class ProgressionFixture : public Form1Test {
     Open(entries);
     SetValue(form->Check2, 1);
     form->Command9_Click();
-    ASSERT_EQ(Module.PlaylistCount, entries);
+    ASSERT_EQ(State().playlist.PlaylistCount, entries);
     SetValue(form->Check1, repeat ? 1 : 0);
     SetValue(form->Check3, shuffle ? 1 : 0);
     engine.urlsSet.clear();
@@ -52,8 +52,8 @@ class ProgressionFixture : public Form1Test {
   }
   QString Target(int i) const { return Target(Name(i)); }
   int EntryOf(const QString& target) const {
-    for (int i = 0; i < Module.PlaylistCount; ++i)
-      if (Module.PlaylistPaths[i] == target) return i;
+    for (int i = 0; i < State().playlist.PlaylistCount; ++i)
+      if (State().playlist.PlaylistPaths[i] == target) return i;
     return -1;
   }
 
@@ -123,12 +123,12 @@ TEST_P(SummaryByMode, EndsOfItemsAndTheEndOfTheList) {
   }
   SetValue(form->Check1, row.repeat);
   SetValue(form->Check3, row.shuffle);
-  Module.PlaylistAdvanceArmed = row.armed;
+  State().playlist.PlaylistAdvanceArmed = row.armed;
 
   // After STOP nothing moves, whatever the mode.
-  Module.PlaybackStopped = -1;
+  State().playback.PlaybackStopped = -1;
   EXPECT_TRUE(EndAndProgress().isEmpty());
-  Module.PlaybackStopped = 0;
+  State().playback.PlaybackStopped = 0;
 
   QSet<int> played;
   int expectedNext = 0;
@@ -144,10 +144,10 @@ TEST_P(SummaryByMode, EndsOfItemsAndTheEndOfTheList) {
     if (row.shuffle) {
       EXPECT_FALSE(played.contains(entry)) << "entry " << entry << " twice in one pass";
       EXPECT_EQ(form->List1->item(entry)->text(), kMark + Name(entry));
-      EXPECT_EQ(Module.PlaylistCurrent, entry);
+      EXPECT_EQ(State().playlist.PlaylistCurrent, entry);
     } else {
       EXPECT_EQ(entry, expectedNext);
-      EXPECT_EQ(Module.PlaylistNext, ++expectedNext);
+      EXPECT_EQ(State().playlist.PlaylistNext, ++expectedNext);
     }
     played.insert(entry);
   };
@@ -173,7 +173,7 @@ TEST_P(SummaryByMode, EndsOfItemsAndTheEndOfTheList) {
     case AtEnd::NothingMore:
       for (int i = 0; i < 3; ++i) EXPECT_TRUE(EndAndProgress().isEmpty());
       if (row.playlist && !row.shuffle) {
-        EXPECT_EQ(Module.PlaylistNext, kEntries);
+        EXPECT_EQ(State().playlist.PlaylistNext, kEntries);
       }
       if (row.playlist) {
         EXPECT_EQ(MarkedItems(), row.shuffle ? kEntries : 0);  // marks stay
@@ -186,14 +186,14 @@ TEST_P(SummaryByMode, EndsOfItemsAndTheEndOfTheList) {
       break;
     case AtEnd::StartsOver:
       EXPECT_TRUE(EndAndProgress().isEmpty());
-      EXPECT_EQ(Module.PlaylistNext, 0);
+      EXPECT_EQ(State().playlist.PlaylistNext, 0);
       EXPECT_EQ(EndAndProgress(), QStringList{Target(0)});
-      EXPECT_EQ(Module.PlaylistNext, 1);
+      EXPECT_EQ(State().playlist.PlaylistNext, 1);
       break;
     case AtEnd::NewPass:
       EXPECT_TRUE(EndAndProgress().isEmpty());
       EXPECT_EQ(MarkedItems(), 0);
-      EXPECT_EQ(ShuffleUsedCount(Module), 0);
+      EXPECT_EQ(ShuffleUsedCount(State().playlist), 0);
       played.clear();
       expectStarted(EndAndProgress());
       EXPECT_EQ(MarkedItems(), 1);
@@ -211,21 +211,21 @@ TEST_F(ProgressionTest, ThreeEntriesPlayOnceEachInOrderAndAreNamed) {
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(EndAndProgress(), QStringList{Target(i)});
     EXPECT_EQ(form->List1->ListIndex(), i);
-    EXPECT_EQ(Module.NowPlayingName, Name(i));
+    EXPECT_EQ(State().tick.NowPlayingName, Name(i));
     EXPECT_EQ(form->Label3->text(), Name(i));
     EXPECT_EQ(form->Label4->text(), Name(i));
     // While it plays, nothing else starts.
     EXPECT_TRUE(EndAndProgress(MediaEngine::Playing).isEmpty());
   }
   EXPECT_TRUE(EndAndProgress().isEmpty());
-  EXPECT_EQ(Module.PlaylistNext, 3);
+  EXPECT_EQ(State().playlist.PlaylistNext, 3);
 }
 
 TEST_F(ProgressionTest, WithRepeatTheListWrapsOnTheTickAfterTheLastEntryEnds) {
   OpenPlaylist(3, /*repeat=*/true);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(EndAndProgress(), QStringList{Target(i)});
   EXPECT_TRUE(EndAndProgress().isEmpty());
-  EXPECT_EQ(Module.PlaylistNext, 0);
+  EXPECT_EQ(State().playlist.PlaylistNext, 0);
   EXPECT_EQ(EndAndProgress(), QStringList{Target(0)});
   EXPECT_EQ(form->List1->ListIndex(), 0);
 }
@@ -242,13 +242,13 @@ TEST_F(ProgressionTest, FiveShuffledEntriesEachPlayOnceAndKeepTheirMarks) {
     played.insert(entry);
     EXPECT_EQ(form->List1->item(entry)->text(), kMark + Name(entry));
     EXPECT_EQ(form->List1->ListIndex(), entry);
-    EXPECT_EQ(Module.ShufflePlayed[i], entry);
-    EXPECT_EQ(Module.NowPlayingName, Name(entry));
+    EXPECT_EQ(State().playlist.ShufflePlayed[i], entry);
+    EXPECT_EQ(State().tick.NowPlayingName, Name(entry));
   }
   EXPECT_EQ(MarkedItems(), 5);
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(EndAndProgress().isEmpty());
   EXPECT_EQ(MarkedItems(), 5);
-  EXPECT_EQ(Module.PlaylistNext, 0);  // shuffle leaves the in-order place alone
+  EXPECT_EQ(State().playlist.PlaylistNext, 0);  // shuffle leaves the in-order place alone
 }
 
 TEST_F(ProgressionTest, WithRepeatAnExhaustedShufflePassIsFollowedByANewOne) {
@@ -267,10 +267,10 @@ TEST_F(ProgressionTest, AnEmptyListStartsNothingAndRepeatHoldsThePlaceAtZero) {
   SetValue(form->Check2, 1);
   EXPECT_TRUE(EndAndProgress().isEmpty());
   SetValue(form->Check1, 1);
-  Module.PlaylistNext = 3;
+  State().playlist.PlaylistNext = 3;
   for (int i = 0; i < 3; ++i) {
     EXPECT_TRUE(EndAndProgress().isEmpty());
-    EXPECT_EQ(Module.PlaylistNext, 0);
+    EXPECT_EQ(State().playlist.PlaylistNext, 0);
   }
 }
 
@@ -296,7 +296,7 @@ TEST_F(ProgressionTest, BranchBReadsTheEngineAgainAfterBranchA) {
     EXPECT_EQ(urls.size(), c.startedInOneTick);
     if (!c.shuffle) {
       EXPECT_EQ(urls.value(0), Target(0));
-      EXPECT_EQ(Module.PlaylistNext, c.startedInOneTick);
+      EXPECT_EQ(State().playlist.PlaylistNext, c.startedInOneTick);
       EXPECT_EQ(form->List1->ListIndex(), c.startedInOneTick - 1);
     } else {
       EXPECT_EQ(MarkedItems(), c.startedInOneTick);
@@ -317,7 +317,7 @@ TEST_F(ProgressionTest, WhileThePlaylistIsOnPlayIsDisabledAndThePanelButtonShown
     EXPECT_EQ(Visible(form->Command5), !viewerSwitchShown);
   }
   // Stopped by the user: the step does nothing at all.
-  Module.PlaybackStopped = -1;
+  State().playback.PlaybackStopped = -1;
   form->Command1->setEnabled(true);
   form->TickPlaybackProgression();
   EXPECT_TRUE(form->Command1->isEnabled());
@@ -358,39 +358,39 @@ TEST_F(ProgressionTest, NoSecondCdBoxWhileOneIsOpen) {
 // Damaged state, through the whole tick: every index stays inside its array.
 TEST_F(ProgressionTest, APlaceAtOrPastTheEndOfAFullListWrapsOnlyWithRepeat) {
   OpenPlaylist(0);
-  ASSERT_EQ(Module.PlaylistCount, 0);
+  ASSERT_EQ(State().playlist.PlaylistCount, 0);
   for (int i = 0; i < 50; ++i) {
-    Module.PlaylistPaths[i] = Target(0) + QString::number(i);
-    Module.PlaylistNames[i] = Name(i);
+    State().playlist.PlaylistPaths[i] = Target(0) + QString::number(i);
+    State().playlist.PlaylistNames[i] = Name(i);
     form->List1->addItem(Name(i));
   }
-  Module.PlaylistCount = 50;
-  Module.PlaylistPaths[50] = "damaged";  // the slot behind a full list is never an entry
+  State().playlist.PlaylistCount = 50;
+  State().playlist.PlaylistPaths[50] = "damaged";  // the slot behind a full list is never an entry
   for (int next : {50, 51, 32767, -1, -32768}) {
     SCOPED_TRACE(next);
     SetValue(form->Check1, 0);
-    Module.PlaylistNext = static_cast<int16_t>(next);
+    State().playlist.PlaylistNext = static_cast<int16_t>(next);
     engine.state = MediaEngine::Stopped;
     engine.urlsSet.clear();
     Tick(3);
     EXPECT_TRUE(engine.urlsSet.isEmpty());
     SetValue(form->Check1, 1);
     Tick();
-    EXPECT_EQ(Module.PlaylistNext, 0);
+    EXPECT_EQ(State().playlist.PlaylistNext, 0);
     Tick();
-    EXPECT_EQ(engine.urlsSet, QStringList{Module.PlaylistPaths[0]});
+    EXPECT_EQ(engine.urlsSet, QStringList{State().playlist.PlaylistPaths[0]});
   }
 }
 
 TEST_F(ProgressionTest, AFullShuffleRecordIsExhaustedAndRenewedOnlyWithRepeat) {
   OpenPlaylist(3, /*repeat=*/false, /*shuffle=*/true);
-  Module.ShufflePlayed.fill(1);
+  State().playlist.ShufflePlayed.fill(1);
   engine.state = MediaEngine::Stopped;
   Tick(3);
   EXPECT_TRUE(engine.urlsSet.isEmpty());
   SetValue(form->Check1, 1);
   Tick();
-  EXPECT_EQ(ShuffleUsedCount(Module), 0);
+  EXPECT_EQ(ShuffleUsedCount(State().playlist), 0);
   Tick();
   EXPECT_EQ(engine.urlsSet.size(), 1);
   EXPECT_EQ(MarkedItems(), 1);

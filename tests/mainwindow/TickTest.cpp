@@ -31,7 +31,7 @@ class TickTest : public Form1Test {
     engine.url = url;
     engine.state = MediaEngine::Playing;
   }
-  void TimeInTitle(bool on) { Module.settings.ShowTimeInTitle = on ? 1 : 0; }
+  void TimeInTitle(bool on) { State().settings.ShowTimeInTitle = on ? 1 : 0; }
 
   FakeClock clock;
   ScriptedRandom random;
@@ -41,7 +41,7 @@ TEST_F(TickTest, TheTitleEntersFromTheRight) {
   TimeInTitle(false);
   Tick();
   EXPECT_EQ(Caption(), Spaces(159) + ProductTitle());
-  EXPECT_EQ(Module.ScrollPos, 189);
+  EXPECT_EQ(State().tick.ScrollPos, 189);
   Tick();
   EXPECT_EQ(Caption(), Spaces(158) + ProductTitle());
   // The title is the caption as written, not only what the platform shows.
@@ -51,27 +51,27 @@ TEST_F(TickTest, TheTitleEntersFromTheRight) {
 TEST_F(TickTest, TheEndOfTheFirstCycleLeavesSpacesWhenNothingWasPlayed) {
   for (const bool time : {false, true}) {
     SCOPED_TRACE(time ? "time on" : "time off");
-    Module.ScrollText = Module.TitleText;
-    Module.ScrollPos = 190;
-    Module.ColorStep = 0;
-    Module.ColorRampFalling = 0;
+    State().tick.ScrollText = State().tick.TitleText;
+    State().tick.ScrollPos = 190;
+    State().tick.ColorStep = 0;
+    State().tick.ColorRampFalling = 0;
     TimeInTitle(time);
     const QString t = time ? TimeOfDayText() : QString();
     ASSERT_EQ(t.isEmpty(), !time);
 
     Tick(190);
     EXPECT_EQ(Caption(), t + QStringLiteral("0"));  // the title's last character
-    EXPECT_EQ(Module.ScrollPos, 0);
+    EXPECT_EQ(State().tick.ScrollPos, 0);
     Tick();
     EXPECT_EQ(Caption(), t);
-    EXPECT_EQ(Module.ScrollText, Spaces(166));
-    EXPECT_EQ(Module.ScrollPos, 189);
+    EXPECT_EQ(State().tick.ScrollText, Spaces(166));
+    EXPECT_EQ(State().tick.ScrollPos, 189);
     Tick();
     EXPECT_EQ(Caption(), t + Spaces(166));
     // Through the wrap tick, which shows no update: 99 updates in 100 ticks.
     Tick(100);
     EXPECT_EQ(Caption(), t + Spaces(90));
-    EXPECT_EQ(Module.ScrollPos, 89);
+    EXPECT_EQ(State().tick.ScrollPos, 89);
   }
 }
 
@@ -98,7 +98,7 @@ TEST_F(TickTest, ReloadReadsShuffleEngineAndPlaylist) {
   TimeInTitle(false);
   Play(QStringLiteral("/home/u/Music/song.mp3"));
   Tick();
-  ASSERT_EQ(Module.NowPlayingName, "song.mp3");
+  ASSERT_EQ(State().tick.NowPlayingName, "song.mp3");
   const Reload cases[] = {
       {"shuffle off while playing", 0, 3, 0, 0, 0, 0, true},
       {"shuffle on while playing", 1, 3, 1, 0, 2, 1, false},
@@ -110,10 +110,10 @@ TEST_F(TickTest, ReloadReadsShuffleEngineAndPlaylist) {
   };
   for (const Reload& c : cases) {
     SCOPED_TRACE(c.what);
-    Module.ShufflePlaylist = static_cast<int16_t>(c.shuffle);
+    State().playlist.ShufflePlaylist = static_cast<int16_t>(c.shuffle);
     engine.state = c.state;
-    Module.PlaylistNext = static_cast<int16_t>(c.next);
-    Module.PlaylistCurrent = c.current;
+    State().playlist.PlaylistNext = static_cast<int16_t>(c.next);
+    State().playlist.PlaylistCurrent = c.current;
     form->List1->clear();
     for (int i = 0; i < c.items; ++i) form->List1->addItem(QStringLiteral("entry"));
     {
@@ -121,7 +121,7 @@ TEST_F(TickTest, ReloadReadsShuffleEngineAndPlaylist) {
       const QSignalBlocker quiet(form->Check2);
       SetValue(form->Check2, c.playlistBox);
     }
-    Module.ScrollPos = 0;
+    State().tick.ScrollPos = 0;
     Tick();
     EXPECT_EQ(Caption(), QString());
     Tick();
@@ -131,13 +131,13 @@ TEST_F(TickTest, ReloadReadsShuffleEngineAndPlaylist) {
 }
 
 TEST_F(TickTest, ScrollingOffShowsTheTimeAndTheLast60) {
-  Module.settings.ScrollTitle = 0;
+  State().settings.ScrollTitle = 0;
   Tick();
   EXPECT_EQ(Caption(), TimeOfDayText() + Spaces(29) + ProductTitle());
-  EXPECT_EQ(Module.ScrollPos, 189);
+  EXPECT_EQ(State().tick.ScrollPos, 189);
   Tick();
   EXPECT_EQ(Caption(), TimeOfDayText() + Spaces(60));
-  EXPECT_EQ(Module.ScrollPos, 189);
+  EXPECT_EQ(State().tick.ScrollPos, 189);
 
   // The reloaded name shows from the next update on.
   Play(QStringLiteral("/home/u/Music/song.mp3"));
@@ -147,16 +147,16 @@ TEST_F(TickTest, ScrollingOffShowsTheTimeAndTheLast60) {
   EXPECT_EQ(Caption(), TimeOfDayText() + Spaces(52) + QStringLiteral("song.mp3"));
 
   // Scrolling on again goes on from 189.
-  Module.settings.ScrollTitle = 1;
+  State().settings.ScrollTitle = 1;
   Tick();
   EXPECT_EQ(Caption(), TimeOfDayText() + Spaces(166) + QStringLiteral("song.mp3"));
-  EXPECT_EQ(Module.ScrollPos, 188);
+  EXPECT_EQ(State().tick.ScrollPos, 188);
 }
 
 TEST_F(TickTest, ACaptionWithTheModifiedMarkShowsAsWritten) {
   TimeInTitle(false);
   Play(QStringLiteral("/home/u/Music/a [*] b.mp3"));
-  Module.ScrollPos = 0;
+  State().tick.ScrollPos = 0;
   Tick(2);
   EXPECT_EQ(Caption(), Spaces(166) + QStringLiteral("a [*] b.mp3"));
 }
@@ -179,7 +179,7 @@ TEST_F(TickTest, TheNowPlayingNameIsThePartAfterTheLastSeparator) {
     SCOPED_TRACE(c.url);
     Play(QString::fromUtf8(c.url));
     Tick();
-    EXPECT_EQ(Module.NowPlayingName, QString::fromUtf8(c.name));
+    EXPECT_EQ(State().tick.NowPlayingName, QString::fromUtf8(c.name));
     for (Label* l : {form->Label3, form->Label4}) {
       EXPECT_EQ(l->text(), QString::fromUtf8(c.name));
       EXPECT_EQ(l->textFormat(), Qt::PlainText);  // shown as written, never as markup
@@ -194,7 +194,7 @@ TEST_F(TickTest, TheNameIsTakenOnlyWhilePlayingAndKeptAfterwards) {
     engine.state = state;
     engine.url = QStringLiteral("/home/u/Music/other.mp3");
     Tick();
-    EXPECT_EQ(Module.NowPlayingName, "song.mp3") << state;
+    EXPECT_EQ(State().tick.NowPlayingName, "song.mp3") << state;
     EXPECT_EQ(form->Label3->text(), "song.mp3") << state;
   }
 }
@@ -224,14 +224,14 @@ TEST_F(TickTest, AWrapTickSkipsColoursLabelsAndTitleButNotTheRest) {
   Play(QStringLiteral("/home/u/Music/song.mp3"));
   Tick(256);
   const QString caption = Caption();
-  const int pos = Module.ScrollPos;
+  const int pos = State().tick.ScrollPos;
   const QString bar = form->Label2->text();
   const long barColour = ForeColor(form->Label2);
   SetBackColor(form->Command1, 123);
   SetBackColor(form->Check1, 456);
-  Module.ABLoopActive = true;
-  Module.ABPointA = 5;
-  Module.ABPointB = 10;
+  State().playback.ABLoopActive = true;
+  State().playback.ABPointA = 5;
+  State().playback.ABPointB = 10;
   engine.position = 11;
   form->MediaPlayer1->hide();
   form->List1->show();
@@ -239,20 +239,20 @@ TEST_F(TickTest, AWrapTickSkipsColoursLabelsAndTitleButNotTheRest) {
 
   Tick();  // 257
   EXPECT_EQ(Caption(), caption);
-  EXPECT_EQ(Module.ScrollPos, pos);
+  EXPECT_EQ(State().tick.ScrollPos, pos);
   EXPECT_EQ(form->Label2->text(), bar);
   EXPECT_EQ(ForeColor(form->Label2), barColour);
   EXPECT_EQ(BackColor(form->Command1), 123);
   EXPECT_EQ(BackColor(form->Check1), 456);
   // Steps 1, 8, 10 and 11 still run.
   EXPECT_EQ(form->Label1->text(), "Total file(s) = 0");
-  EXPECT_EQ(Module.ColorStep, 1);
+  EXPECT_EQ(State().tick.ColorStep, 1);
   EXPECT_FALSE(Visible(form->Check5));
   EXPECT_EQ(engine.position, 5);
 
   Tick();  // 258
   EXPECT_EQ(BackColor(form->Command1), RGB(200, 1, 254));
-  EXPECT_EQ(Module.ScrollPos, pos - 1);
+  EXPECT_EQ(State().tick.ScrollPos, pos - 1);
 }
 
 // How many paint events each control of the main window (and the window itself) received, by
@@ -301,7 +301,7 @@ struct FixedCase {
 };
 
 TEST_F(TickTest, AStoppedCycleShowsTheFixedColourAndRepeatKeepsCycling) {
-  Module.settings.StopPlayColorCycle = 1;
+  State().settings.StopPlayColorCycle = 1;
   const long before = RGB(1, 2, 3);
   const FixedCase cases[] = {
       {"9869050", RGB(250, 150, 150)},
@@ -313,7 +313,7 @@ TEST_F(TickTest, AStoppedCycleShowsTheFixedColourAndRepeatKeepsCycling) {
   int level = 0;
   for (const FixedCase& c : cases) {
     SCOPED_TRACE(c.text);
-    Module.settings.FixedPlayColor = QString::fromUtf8(c.text);
+    State().settings.FixedPlayColor = QString::fromUtf8(c.text);
     SetBackColor(form->Command1, before);
     Tick();
     EXPECT_EQ(BackColor(form->Command1), c.expected);
@@ -323,10 +323,10 @@ TEST_F(TickTest, AStoppedCycleShowsTheFixedColourAndRepeatKeepsCycling) {
 }
 
 TEST_F(TickTest, ThePlayColourCyclesAgainWhenTheCycleIsOn) {
-  Module.settings.StopPlayColorCycle = 1;
+  State().settings.StopPlayColorCycle = 1;
   Tick();
   EXPECT_EQ(BackColor(form->Command1), RGB(250, 150, 150));
-  Module.settings.StopPlayColorCycle = 0;
+  State().settings.StopPlayColorCycle = 0;
   Tick();
   EXPECT_EQ(BackColor(form->Command1), RGB(200, 254, 1));
 }
@@ -358,7 +358,7 @@ TEST_F(TickTest, Label3FlickersInRandomColoursUntilTheLabelsAreDoubleClicked) {
   EXPECT_EQ(ForeColor(form->Label3), RGB(115, 225, 235));
 
   form->NowPlayingLabel_DblClick();
-  ASSERT_EQ(Module.NowPlayingFlicker, 0);
+  ASSERT_EQ(State().tick.NowPlayingFlicker, 0);
   SetForeColor(form->Label3, 777);
   random.Queue({0.25});
   Tick(3);
@@ -405,16 +405,16 @@ TEST_F(TickTest, AnEmptyNameWhilePlayingTouchesNoLabelColour) {
 
 TEST_F(TickTest, DoubleClickOnAnyNowPlayingLabelSwapsBarAndFlicker) {
   for (Label* l : {static_cast<Label*>(form->Label2), form->Label3, form->Label4}) {
-    Module.NowPlayingFlicker = -1;
+    State().tick.NowPlayingFlicker = -1;
     form->Label2->show();
     emit l->DblClick();
-    EXPECT_EQ(Module.NowPlayingFlicker, 0);
+    EXPECT_EQ(State().tick.NowPlayingFlicker, 0);
     EXPECT_TRUE(Visible(form->Label2));
     emit l->DblClick();
-    EXPECT_EQ(Module.NowPlayingFlicker, -1);
+    EXPECT_EQ(State().tick.NowPlayingFlicker, -1);
     EXPECT_FALSE(Visible(form->Label2));
     emit l->DblClick();
-    EXPECT_EQ(Module.NowPlayingFlicker, 0);
+    EXPECT_EQ(State().tick.NowPlayingFlicker, 0);
     EXPECT_TRUE(Visible(form->Label2));
   }
 }
@@ -469,11 +469,11 @@ TEST_F(TickTest, TheABLoopJumpsBackOnlyBeyondB) {
       {true, 2, 2, 0},      // before A
       {false, 20, 20, 0},   // no loop
   };
-  Module.ABPointA = 5;
-  Module.ABPointB = 10;
+  State().playback.ABPointA = 5;
+  State().playback.ABPointB = 10;
   for (const Loop& c : cases) {
     SCOPED_TRACE(c.position);
-    Module.ABLoopActive = c.active;
+    State().playback.ABLoopActive = c.active;
     engine.positionsSet.clear();
     engine.position = c.position;
     Tick();

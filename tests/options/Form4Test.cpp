@@ -7,7 +7,7 @@
 #include <QSettings>
 #include <QTimer>
 
-#include "app/Module1.h"
+#include "app/Settings.h"
 #include "options/Form4.h"
 #include "options/Form5.h"
 #include "options/PasswordGate.h"
@@ -42,7 +42,8 @@ class Form4Test : public testing::Test {
     }
   }
 
-  Form5 options;
+  Settings settings;  // the program would own them
+  Form5 options{settings};
   Form4 form;
 };
 
@@ -210,6 +211,6 @@ TEST_F(Form4Test, TheOptionsWindowEditsTheSettingsWhileOpenedThroughTheGate) {
   });
   Type(DefaultAccessCode());
   EXPECT_TRUE(ran);
-  EXPECT_EQ(Module.settings.ScrollTitle.Number(), 0);
+  EXPECT_EQ(settings.ScrollTitle.Number(), 0);
   EXPECT_FALSE(form.IsLoaded());
 }

@@ -6,7 +6,7 @@
 #include <QGroupBox>
 #include <QRadioButton>
 
-#include "app/Module1.h"
+#include "app/Settings.h"
 #include "app/SettingsFile.h"
 #include "options/ColorSwatches.h"
 #include "options/Form5.h"
@@ -27,8 +27,8 @@ class Form5Test : public testing::Test {
   }
   bool FileExists() const { return QFile::exists(SettingsFilePath()); }
 
-  Settings& s = Module.settings;
-  Form5 form;
+  Settings s;  // the program would own them
+  Form5 form{s};
 };
 }  // namespace
 

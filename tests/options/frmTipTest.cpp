@@ -43,7 +43,8 @@ class frmTipTest : public testing::Test {
     ASSERT_TRUE(tip.IsLoaded());
   }
 
-  frmTip tip;
+  Settings settings;  // the program would own them
+  frmTip tip{settings};
 };
 }  // namespace
 
@@ -134,17 +135,17 @@ TEST_F(frmTipTest, ASpecialOrOversizedTipsFileShowsTheNotFoundMessage) {
 
 TEST_F(frmTipTest, TheBoxShowsAndStoresTheStartupSwitch) {
   WriteTips("a\r\n");
-  Module.settings.ShowTipsAtStartup = 1;
+  settings.ShowTipsAtStartup = 1;
   tip.Load();
   EXPECT_EQ(Value(tip.Check1), 1);
-  EXPECT_EQ(Module.settings.ShowTipsAtStartup.Number(), 1);
+  EXPECT_EQ(settings.ShowTipsAtStartup.Number(), 1);
   SetValue(tip.Check1, 0);
-  EXPECT_EQ(Module.settings.ShowTipsAtStartup.Number(), 0);
+  EXPECT_EQ(settings.ShowTipsAtStartup.Number(), 0);
   EXPECT_FALSE(QFile::exists(SettingsFilePath()));  // written only when the program ends
   Reopen();
   EXPECT_EQ(Value(tip.Check1), 0);
   tip.Check1->click();
-  EXPECT_EQ(Module.settings.ShowTipsAtStartup.Number(), 1);
+  EXPECT_EQ(settings.ShowTipsAtStartup.Number(), 1);
 }
 
 TEST_F(frmTipTest, TheStoreSwitchDecidesWhetherTheWindowShows) {
@@ -191,9 +192,9 @@ class TipAtStartupTest : public Form1Test {};
 
 TEST_F(TipAtStartupTest, TheTipShowsModallyBeforeTheMainWindow) {
   WriteTips("first tip\r\n");
-  Module.settings.ShowTipsAtStartup = 1;
-  ASSERT_TRUE(WriteSettingsFile());
-  Module = Module1{};
+  Settings saved;
+  saved.ShowTipsAtStartup = 1;
+  ASSERT_TRUE(WriteSettingsFile(saved));
   frmTip& tip = program->TipWindow();
   bool tipShown = false;
   bool mainHidden = false;

@@ -28,8 +28,8 @@ class PlaylistEngineTest : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(engine.isReady());
     ASSERT_TRUE(media.isValid());
-    QObject::connect(&engine, &MpvEngine::stateChanged, &engine, [this](int state) {
-      if (state == MediaEngine::Playing) played.push_back(engine.URL());
+    QObject::connect(&engine, &MpvEngine::stateChanged, &engine, [this](int playState) {
+      if (playState == MediaEngine::Playing) played.push_back(engine.URL());
     });
     QFile settings(QDir(TestHome()).filePath(QStringLiteral("save.vqx")));
     ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
@@ -50,7 +50,7 @@ class PlaylistEngineTest : public testing::Test {
     Form1Services services;
     services.engine = &engine;
     services.runTimer = true;
-    form = std::make_unique<Form1>(services);
+    form = std::make_unique<Form1>(state, services);
     form->Load();
     ASSERT_TRUE(form->Dir1->SetPath(media.path()));
     ASSERT_TRUE(WaitUntil([&] { return form->File1->ListCount() == files; }, kTimeoutMs));
@@ -63,11 +63,12 @@ class PlaylistEngineTest : public testing::Test {
     SetValue(form->Check1, repeat ? 1 : 0);
     SetValue(form->Check2, 1);
     form->Command9_Click();
-    ASSERT_EQ(Module.PlaylistCount, 3);
+    ASSERT_EQ(state.playlist.PlaylistCount, 3);
   }
 
   MpvEngine engine;
   QTemporaryDir media;
+  Module1 state;  // the program would own it
   std::unique_ptr<Form1> form;
   std::vector<QString> played;
   QStringList targets;
@@ -83,7 +84,7 @@ TEST_F(PlaylistEngineTest, EachEntryPlaysOnceInOrderAndThenNothingMoreStarts) {
   EXPECT_EQ(played, (std::vector<QString>{targets[0], targets[1], targets[2]}));
   EXPECT_EQ(engine.loadRequests(), requests);
   EXPECT_EQ(engine.playState(), MediaEngine::Stopped);
-  EXPECT_EQ(Module.PlaylistNext, 3);
+  EXPECT_EQ(state.playlist.PlaylistNext, 3);
   EXPECT_EQ(form->List1->ListIndex(), 2);
 }
 
@@ -110,9 +111,9 @@ TEST_F(PlaylistEngineTest, AnABLoopKeepsThePositionBetweenAAndB) {
   form->Command14_Click();
   ASSERT_TRUE(WaitUntil([&] { return engine.currentPosition() >= 1.0; }, kTimeoutMs));
   form->Command14_Click();
-  ASSERT_TRUE(Module.ABLoopActive);
-  const double a = Module.ABPointA;
-  const double b = Module.ABPointB;
+  ASSERT_TRUE(state.playback.ABLoopActive);
+  const double a = state.playback.ABPointA;
+  const double b = state.playback.ABPointB;
   ASSERT_LT(a, b);
 
   // Right after every tick the position is at most B: a tick that reads more than B sets A.

@@ -42,10 +42,11 @@ class PlaylistFileOnDisk : public testing::Test {
     return located;
   }
   void Fill(const QStringList& targets) {
-    for (int i = 0; i < targets.size(); ++i) Module.PlaylistPaths[i] = targets[i];
-    Module.PlaylistCount = static_cast<int>(targets.size());
+    for (int i = 0; i < targets.size(); ++i) playlist.PlaylistPaths[i] = targets[i];
+    playlist.PlaylistCount = static_cast<int>(targets.size());
   }
   QTemporaryDir dir;
+  PlaylistState playlist;
 };
 
 TEST(PlaylistDialect, IsPlaExactlyWhenTheNameEndsInLowerCasePla) {
@@ -179,9 +180,9 @@ TEST_F(PlaylistFileOnDisk, AFileFarTooBigForAPlaylistIsNotRead) {
 TEST_F(PlaylistFileOnDisk, WritesEachTargetWithCrLfUpToTheFirstEmptySlot) {
   Fill({QStringLiteral("/a/1.mp3"), QStringLiteral("wmpcd://0/05"),
         QStringLiteral("#not a comment")});
-  Module.PlaylistPaths[4] = QStringLiteral("/beyond/the/gap.mp3");
+  playlist.PlaylistPaths[4] = QStringLiteral("/beyond/the/gap.mp3");
   const QString path = dir.filePath(QStringLiteral("out.m3u"));
-  ASSERT_TRUE(WritePlaylistFile(path, Module));
+  ASSERT_TRUE(WritePlaylistFile(path, playlist));
   EXPECT_EQ(Bytes(path), QByteArray("/a/1.mp3\r\nwmpcd://0/05\r\n#not a comment\r\n"));
 }
 
@@ -190,22 +191,22 @@ TEST_F(PlaylistFileOnDisk, AFullListWritesFiftyLines) {
   for (int i = 0; i < 50; ++i) targets.append(QStringLiteral("/a/%1.mp3").arg(i));
   Fill(targets);
   const QString path = dir.filePath(QStringLiteral("full.pla"));
-  ASSERT_TRUE(WritePlaylistFile(path, Module));
+  ASSERT_TRUE(WritePlaylistFile(path, playlist));
   EXPECT_EQ(Bytes(path).count("\r\n"), 50);
 }
 
 TEST_F(PlaylistFileOnDisk, AnEmptyPlaylistEmptiesAnExistingFile) {
   const QString path = Write(QStringLiteral("old.pla"), "/old/1.mp3\r\n");
-  ASSERT_TRUE(WritePlaylistFile(path, Module));
+  ASSERT_TRUE(WritePlaylistFile(path, playlist));
   EXPECT_EQ(Bytes(path), QByteArray());
 }
 
 TEST_F(PlaylistFileOnDisk, AFailedWriteKeepsTheEarlierContent) {
   Fill({QStringLiteral("/a/1.mp3")});
-  EXPECT_FALSE(WritePlaylistFile(QString(), Module));
-  EXPECT_FALSE(WritePlaylistFile(dir.filePath(QStringLiteral("no/such/folder.pla")), Module));
+  EXPECT_FALSE(WritePlaylistFile(QString(), playlist));
+  EXPECT_FALSE(WritePlaylistFile(dir.filePath(QStringLiteral("no/such/folder.pla")), playlist));
   ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("taken.pla")));
-  EXPECT_FALSE(WritePlaylistFile(dir.filePath(QStringLiteral("taken.pla")), Module));
+  EXPECT_FALSE(WritePlaylistFile(dir.filePath(QStringLiteral("taken.pla")), playlist));
   EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("taken.pla"))).isDir());
 }
 
@@ -214,7 +215,7 @@ TEST_F(PlaylistFileOnDisk, WrittenListsReadBackUnchangedButForRelativeEntries) {
                                QStringLiteral("relative.wav")};
   Fill(targets);
   const QString path = dir.filePath(QStringLiteral("round.pla"));
-  ASSERT_TRUE(WritePlaylistFile(path, Module));
+  ASSERT_TRUE(WritePlaylistFile(path, playlist));
   const std::optional<PlaylistFileContent> content = ReadPlaylistFile(path, PlaylistDialect::Pla);
   ASSERT_TRUE(content);
   EXPECT_EQ(Targets(*content), (QStringList{targets[0], targets[1], dir.filePath("relative.wav")}));
@@ -253,12 +254,12 @@ TEST_F(PlaylistFileOnDisk, ListsThatNoPlainLineCanHoldReadBackUnchangedInEveryDi
     for (PlaylistDialect d :
          {PlaylistDialect::Pla, PlaylistDialect::M3u, PlaylistDialect::CommandLine}) {
       SCOPED_TRACE(testing::Message() << c.name << ", dialect " << static_cast<int>(d));
-      Module = Module1{};
+      playlist = PlaylistState{};
       QList<PlaylistFile> entries;
       for (const QString& t : c.targets) entries.append({NameAfterLastSeparator(t), t});
-      ReplacePlaylistEntries(Module, entries);
+      ReplacePlaylistEntries(playlist, entries);
       const QString path = dir.filePath(QStringLiteral("round"));
-      ASSERT_TRUE(WritePlaylistFile(path, Module));
+      ASSERT_TRUE(WritePlaylistFile(path, playlist));
       EXPECT_EQ(Bytes(path).count("\r\n"), c.targets.size()) << "one line per entry";
       const std::optional<PlaylistFileContent> content = ReadPlaylistFile(path, d);
       ASSERT_TRUE(content);
@@ -273,42 +274,44 @@ TEST_F(PlaylistFileOnDisk, ListsThatNoPlainLineCanHoldReadBackUnchangedInEveryDi
 TEST_F(PlaylistFileOnDisk, APathWithALineBreakOrABackslashIsWrittenAsAPercentEncodedFileUrl) {
   Fill({QStringLiteral("/m/a b\nc.wav")});
   const QString path = dir.filePath(QStringLiteral("out.pla"));
-  ASSERT_TRUE(WritePlaylistFile(path, Module));
+  ASSERT_TRUE(WritePlaylistFile(path, playlist));
   EXPECT_EQ(Bytes(path), QByteArray("file:///m/a%20b%0Ac.wav\r\n"));
   Fill({QStringLiteral("/m/a\\b.wav")});
-  ASSERT_TRUE(WritePlaylistFile(path, Module));
+  ASSERT_TRUE(WritePlaylistFile(path, playlist));
   EXPECT_EQ(Bytes(path), QByteArray("file:///m/a%5Cb.wav\r\n"));
 }
 
 TEST(PlaylistReplace, PutsTheEntriesInPlaceOfTheWholeList) {
-  for (int i = 0; i < 51; ++i) Module.PlaylistPaths[i] = QStringLiteral("/old/%1").arg(i);
-  for (int i = 0; i < 52; ++i) Module.PlaylistNames[i] = QStringLiteral("old%1").arg(i);
-  Module.PlaylistCount = 50;
-  Module.PlaylistNext = 5;
-  Module.PlaylistCurrent = 4;
-  Module.ShufflePlayed[0] = 3;
+  PlaylistState playlist;
+  for (int i = 0; i < 51; ++i) playlist.PlaylistPaths[i] = QStringLiteral("/old/%1").arg(i);
+  for (int i = 0; i < 52; ++i) playlist.PlaylistNames[i] = QStringLiteral("old%1").arg(i);
+  playlist.PlaylistCount = 50;
+  playlist.PlaylistNext = 5;
+  playlist.PlaylistCurrent = 4;
+  playlist.ShufflePlayed[0] = 3;
 
-  ReplacePlaylistEntries(Module, {{QStringLiteral("a"), QStringLiteral("/n/a")},
-                                  {QStringLiteral("b"), QStringLiteral("/n/b")}});
-  EXPECT_EQ(Module.PlaylistCount, 2);
-  EXPECT_EQ(Module.PlaylistPaths[1], QStringLiteral("/n/b"));
-  EXPECT_EQ(Module.PlaylistNames[1], QStringLiteral("b"));
-  for (int i = 2; i < 51; ++i) EXPECT_TRUE(Module.PlaylistPaths[i].isEmpty()) << i;
-  for (int i = 2; i < 52; ++i) EXPECT_TRUE(Module.PlaylistNames[i].isEmpty()) << i;
-  EXPECT_EQ(Module.PlaylistNext, 5);
-  EXPECT_EQ(Module.PlaylistCurrent, 4);
-  EXPECT_EQ(Module.ShufflePlayed[0], 3);
+  ReplacePlaylistEntries(playlist, {{QStringLiteral("a"), QStringLiteral("/n/a")},
+                                    {QStringLiteral("b"), QStringLiteral("/n/b")}});
+  EXPECT_EQ(playlist.PlaylistCount, 2);
+  EXPECT_EQ(playlist.PlaylistPaths[1], QStringLiteral("/n/b"));
+  EXPECT_EQ(playlist.PlaylistNames[1], QStringLiteral("b"));
+  for (int i = 2; i < 51; ++i) EXPECT_TRUE(playlist.PlaylistPaths[i].isEmpty()) << i;
+  for (int i = 2; i < 52; ++i) EXPECT_TRUE(playlist.PlaylistNames[i].isEmpty()) << i;
+  EXPECT_EQ(playlist.PlaylistNext, 5);
+  EXPECT_EQ(playlist.PlaylistCurrent, 4);
+  EXPECT_EQ(playlist.ShufflePlayed[0], 3);
 }
 
 TEST(PlaylistReplace, NeverWritesBeyondTheArrays) {
+  PlaylistState playlist;
   QList<PlaylistFile> many;
   for (int i = 0; i < 70; ++i)
     many.append({QStringLiteral("n%1").arg(i), QStringLiteral("/t/%1").arg(i)});
-  ReplacePlaylistEntries(Module, many);
-  EXPECT_EQ(Module.PlaylistCount, 50);
-  EXPECT_EQ(Module.PlaylistPaths[49], QStringLiteral("/t/49"));
-  EXPECT_TRUE(Module.PlaylistPaths[50].isEmpty());
-  EXPECT_TRUE(Module.PlaylistNames[50].isEmpty());
+  ReplacePlaylistEntries(playlist, many);
+  EXPECT_EQ(playlist.PlaylistCount, 50);
+  EXPECT_EQ(playlist.PlaylistPaths[49], QStringLiteral("/t/49"));
+  EXPECT_TRUE(playlist.PlaylistPaths[50].isEmpty());
+  EXPECT_TRUE(playlist.PlaylistNames[50].isEmpty());
 }
 }  // namespace
 

@@ -38,7 +38,7 @@ class PlaylistModelTest : public testing::Test {
     EXPECT_EQ(m.PlaylistNames[files.size()], "");
   }
 
-  Module1 m;
+  PlaylistState m;
 };
 
 TEST_F(PlaylistModelTest, AddAppendsAndEmptiesTheNameSlotBehind) {
@@ -80,7 +80,7 @@ TEST_F(PlaylistModelTest, AddAllStopsAtTheFirstFileThatDoesNotFit) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.before << " entries + " << c.files << " files");
-    m = Module1{};
+    m = PlaylistState{};
     Fill(c.before);
     std::vector<int> selected;
     const AddAllOutcome out = AddAllPlaylistEntries(m, c.files, [&](int i) {
@@ -120,7 +120,7 @@ TEST_F(PlaylistModelTest, DeleteMovesTheEntriesBehindUp) {
   };
   for (auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "delete " << c.k << " of " << c.entries);
-    m = Module1{};
+    m = PlaylistState{};
     Fill(c.entries);
     if (c.entries == 50)
       for (int i = 0; i < 50; ++i)
@@ -289,7 +289,7 @@ TEST_F(PlaylistModelTest, DamagedStateStaysInsideTheArrays) {
   m.PlaylistCount = 60;
   EXPECT_EQ(AddAllPlaylistEntries(m, 3, [](int i) { return File(i); }).added, 0);
   // Deleting with a count already at 0 does not make it negative.
-  m = Module1{};
+  m = PlaylistState{};
   EXPECT_EQ(DeletePlaylistEntry(m, 0), -1);
   EXPECT_EQ(m.PlaylistCount, 0);
   m.PlaylistCount = 1;

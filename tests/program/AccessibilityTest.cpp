@@ -165,7 +165,7 @@ TEST_F(AccessibilityTest, TheColourSwatchesAreOptionButtons) {
   QAccessibleInterface* white = QAccessible::queryAccessibleInterface(options.Swatches.at(4));
   white->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
   EXPECT_TRUE(white->state().checked);
-  EXPECT_EQ(Module.settings.FixedPlayColor, QStringLiteral("16777215"));
+  EXPECT_EQ(State().settings.FixedPlayColor, QStringLiteral("16777215"));
   EXPECT_FALSE(QAccessible::queryAccessibleInterface(options.Swatches.at(2))->state().checked);
 }
 
@@ -330,7 +330,7 @@ TEST_F(AccessibilityTest, EnterPressesTheFocusedButton) {
       {"Repeat", f.Check1, Qt::NoModifier, [&] { return Value(f.Check1) == 1; }},
       {"A to B", f.Check5, Qt::NoModifier, [&] { return f.Check5->isChecked(); }},
       {"an option button", options.Option1, Qt::NoModifier,
-       [&] { return options.Option1->isChecked() && Module.settings.ThemeMode == 0; }},
+       [&] { return options.Option1->isChecked() && State().settings.ThemeMode == 0; }},
       {"Close", options.Command1, Qt::NoModifier, [&] { return !options.IsLoaded(); }},
   };
   for (const auto& c : cases) {
@@ -348,8 +348,8 @@ TEST_F(AccessibilityTest, EnterPressesTheFocusedButton) {
   // Enter in the playlist plays the entry, as before.
   SetValue(f.Check2, 1);
   f.List1->addItem(QStringLiteral("a.mp3"));
-  Module.PlaylistPaths[0] = QStringLiteral("/music/a.mp3");
-  Module.PlaylistCount = 1;
+  State().playlist.PlaylistPaths[0] = QStringLiteral("/music/a.mp3");
+  State().playlist.PlaylistCount = 1;
   f.List1->SetListIndex(0);
   f.List1->setFocus();
   engine.urlsSet.clear();

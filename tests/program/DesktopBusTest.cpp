@@ -145,6 +145,7 @@ class DesktopBusTest : public testing::Test {
   }
 
   Form1& form() { return program->MainWindow(); }
+  Module1& State() { return program->State(); }
   QString Status() {
     return Get(client, service, kPlayer, QStringLiteral("PlaybackStatus")).toString();
   }
@@ -240,7 +241,7 @@ TEST_F(DesktopBusTest, PlayPauseAndStopGoThroughTheProgramsOwnHandlers) {
   // Play with nothing loaded is PLAY: the browser's selection starts.
   EXPECT_EQ(Player(QStringLiteral("Play")).type(), QDBusMessage::ReplyMessage);
   ASSERT_TRUE(Playing(a));
-  EXPECT_EQ(Module.PlaybackStopped, 0);
+  EXPECT_EQ(State().playback.PlaybackStopped, 0);
   EXPECT_EQ(form().Label3->text(), QStringLiteral("a.wav"));
   EXPECT_EQ(Status(), QStringLiteral("Playing"));
   ASSERT_TRUE(WaitUntil(
@@ -282,7 +283,7 @@ TEST_F(DesktopBusTest, PlayPauseAndStopGoThroughTheProgramsOwnHandlers) {
   // STOP: the engine stops and the program counts playback as stopped by the user.
   Player(QStringLiteral("Stop"));
   ASSERT_TRUE(WaitUntil([&] { return engine.playState() == MediaEngine::Stopped; }, kTimeoutMs));
-  EXPECT_EQ(Module.PlaybackStopped, -1);
+  EXPECT_EQ(State().playback.PlaybackStopped, -1);
   EXPECT_EQ(Status(), QStringLiteral("Stopped"));
 }
 
@@ -294,21 +295,21 @@ TEST_F(DesktopBusTest, NextStartsTheFollowingEntryAndStopEndsThePlaylist) {
   EXPECT_FALSE(Get(client, service, kPlayer, QStringLiteral("CanGoNext")).toBool());
   SetValue(form().Check2, 1);
   form().Command9_Click();
-  ASSERT_EQ(Module.PlaylistCount, 3);
+  ASSERT_EQ(State().playlist.PlaylistCount, 3);
   ASSERT_TRUE(Playing(a));
   EXPECT_TRUE(Get(client, service, kPlayer, QStringLiteral("CanGoNext")).toBool());
   EXPECT_TRUE(recorder.Saw(QStringLiteral("CanGoNext"), true));
 
   Player(QStringLiteral("Next"));
   ASSERT_TRUE(Playing(b));
-  EXPECT_EQ(Module.PlaylistNext, 2);
+  EXPECT_EQ(State().playlist.PlaylistNext, 2);
   EXPECT_EQ(form().List1->ListIndex(), 1);
   EXPECT_EQ(Metadata(client, service).value(QStringLiteral("xesam:title")).toString(),
             QStringLiteral("b.wav"));
 
   Player(QStringLiteral("Previous"));
   ASSERT_TRUE(Playing(a));
-  EXPECT_EQ(Module.PlaylistNext, 1);
+  EXPECT_EQ(State().playlist.PlaylistNext, 1);
 
   // Repeat and shuffle are the program's own boxes.
   ASSERT_EQ(Call(client, service, kProperties, QStringLiteral("Set"),
@@ -320,13 +321,13 @@ TEST_F(DesktopBusTest, NextStartsTheFollowingEntryAndStopEndsThePlaylist) {
   Call(client, service, kProperties, QStringLiteral("Set"),
        {kPlayer, QStringLiteral("Shuffle"), QVariant::fromValue(QDBusVariant(true))});
   EXPECT_EQ(Value(form().Check3), 1);
-  EXPECT_EQ(Module.ShufflePlaylist, 1);  // the box's handler ran
+  EXPECT_EQ(State().playlist.ShufflePlaylist, 1);  // the box's handler ran
   ASSERT_TRUE(WaitUntil([&] { return recorder.Saw(QStringLiteral("Shuffle"), true); }, kTimeoutMs));
 
   Player(QStringLiteral("Stop"));
   ASSERT_TRUE(WaitUntil([&] { return engine.playState() == MediaEngine::Stopped; }, kTimeoutMs));
   EXPECT_EQ(Value(form().Check2), 0);  // STOP switched the playlist off through its handler
-  EXPECT_EQ(Module.PlaybackStopped, -1);
+  EXPECT_EQ(State().playback.PlaybackStopped, -1);
   EXPECT_FALSE(Get(client, service, kPlayer, QStringLiteral("CanGoNext")).toBool());
   EXPECT_EQ(Get(client, service, kPlayer, QStringLiteral("LoopStatus")).toString(),
             QStringLiteral("Track"));
@@ -396,10 +397,10 @@ TEST_F(DesktopBusTest, OpenUriOfAPlaylistLoadsItOrAnswersAnError) {
   ASSERT_TRUE(Playing(a));
   EXPECT_EQ(Value(form().Check2), 1);
 
-  for (int i = Module.PlaylistCount; i < 50; ++i)
+  for (int i = State().playlist.PlaylistCount; i < 50; ++i)
     ASSERT_EQ(Player(QStringLiteral("OpenUri"), {QUrl::fromLocalFile(a).toString()}).type(),
               QDBusMessage::ReplyMessage);
-  ASSERT_EQ(Module.PlaylistCount, 50);
+  ASSERT_EQ(State().playlist.PlaylistCount, 50);
   EXPECT_EQ(Player(QStringLiteral("OpenUri"), {QUrl::fromLocalFile(a).toString()}).type(),
             QDBusMessage::ErrorMessage);
   EXPECT_EQ(Player(QStringLiteral("OpenUri"), {QStringLiteral("https://example.org/a.mp3")}).type(),

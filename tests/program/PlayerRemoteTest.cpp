@@ -27,7 +27,7 @@ class PlayerRemoteTest : public Form1Test {
     ASSERT_TRUE(WaitUntil([&] { return form->File1->ListCount() == 3; }, 5000));
     SetValue(form->Check2, 1);
     form->Command9_Click();
-    ASSERT_EQ(Module.PlaylistCount, 3);
+    ASSERT_EQ(State().playlist.PlaylistCount, 3);
   }
   QString Entry(const char* name) const {
     return QDir(media.path()).absoluteFilePath(QString::fromLatin1(name));
@@ -91,14 +91,14 @@ TEST_F(PlayerRemoteTest, PlayInPlaylistModeStartsOverOnlyAfterTheLastEntry) {
   PlayerRemote remote(*form, {});
   engine.state = MediaEngine::Stopped;
   // Between two entries the tick starts the next one; Play adds nothing.
-  Module.PlaylistNext = 1;
+  State().playlist.PlaylistNext = 1;
   remote.Play();
   EXPECT_TRUE(engine.urlsSet.isEmpty());
   // After the last entry the list starts over from the top.
-  Module.PlaylistNext = 3;
+  State().playlist.PlaylistNext = 3;
   remote.Play();
   EXPECT_EQ(engine.urlsSet, QStringList{Entry("a.wav")});
-  EXPECT_EQ(Module.PlaylistNext, 1);
+  EXPECT_EQ(State().playlist.PlaylistNext, 1);
   EXPECT_EQ(form->List1->ListIndex(), 0);
 }
 
@@ -128,9 +128,9 @@ TEST_F(PlayerRemoteTest, EveryNextAndPreviousMovesOneEntryBeforeAnyTick) {
       std::string(step.press) == "next" ? remote.Next() : remote.Previous();
     }
     EXPECT_EQ(engine.url, Entry(step.playing));
-    EXPECT_EQ(Module.PlaylistNext, step.next);
+    EXPECT_EQ(State().playlist.PlaylistNext, step.next);
     EXPECT_EQ(form->List1->ListIndex(), step.next - 1);
-    EXPECT_EQ(Module.PlaybackStopped, 0);  // not STOP: the playlist goes on
+    EXPECT_EQ(State().playback.PlaybackStopped, 0);  // not STOP: the playlist goes on
     Tick();
     EXPECT_EQ(engine.url, Entry(step.playing)) << "the tick moved on once more";
   }
@@ -164,7 +164,7 @@ TEST_F(PlayerRemoteTest, PlayAfterStopReplaysTheItemThatWasStopped) {
   EXPECT_EQ(engine.urlsSet, QStringList{Entry("c.wav")});  // nothing played yet: PLAY
 
   SetValue(form->Check2, 1);
-  Module.PlaylistNext = 0;
+  State().playlist.PlaylistNext = 0;
   engine.state = MediaEngine::Stopped;
   Tick();
   remote.Next();
@@ -175,7 +175,7 @@ TEST_F(PlayerRemoteTest, PlayAfterStopReplaysTheItemThatWasStopped) {
   form->File1->SetListIndex(0);
   remote.Play();
   EXPECT_EQ(engine.url, Entry("b.wav"));
-  EXPECT_EQ(Module.PlaybackStopped, 0);
+  EXPECT_EQ(State().playback.PlaybackStopped, 0);
   EXPECT_EQ(form->Label3->text(), QStringLiteral("b.wav"));
   // At the natural end of a file (no STOP) Play is PLAY again.
   engine.state = MediaEngine::Stopped;

@@ -47,27 +47,30 @@ class FakeBackground final : public SkinBackground {
 class AutoSkinChangeTest : public testing::Test {
  protected:
   void SetUp() override {
-    Settings& s = Module.settings;
+    Settings& s = state.settings;
     s.AutoChangeSkin = 1;
     s.SkinTickCount = 0;
     s.SkinIntervalTicks = 50;
     s.SkinDisplayMode = 1;
     s.SkinDisplayModeCopy = 1;
-    Module.BackgroundWidth = 8900;
+    state.skins.BackgroundWidth = 8900;
   }
   void Skins(int n) {
-    for (int i = 0; i < n; ++i) Module.settings.SkinPaths[i] = QStringLiteral("/s/%1.jpg").arg(i);
+    for (int i = 0; i < n; ++i) state.settings.SkinPaths[i] = QStringLiteral("/s/%1.jpg").arg(i);
   }
   // Ticks until the next change; returns the number of ticks it took.
   int TicksToNextChange() {
     const qsizetype before = bg.loaded.size();
     for (int tick = 1; tick <= 100000; ++tick) {
-      EXPECT_TRUE(AutomaticSkinChangeTick(Module, bg));
+      EXPECT_TRUE(ChangeTick());
       if (bg.loaded.size() != before) return tick;
     }
     return -1;
   }
 
+  bool ChangeTick() { return AutomaticSkinChangeTick(state.settings, state.skins, state.tick, bg); }
+
+  Module1 state;  // the program would own it
   FakeBackground bg;
   ScriptedRandom random;
 };
@@ -75,52 +78,52 @@ class AutoSkinChangeTest : public testing::Test {
 TEST_F(AutoSkinChangeTest, FirstChangeOnThe52ndTickThenEvery51) {
   Skins(1);
   EXPECT_EQ(TicksToNextChange(), 52);
-  EXPECT_EQ(Module.settings.SkinTickCount, 1);
+  EXPECT_EQ(state.settings.SkinTickCount, 1);
   EXPECT_EQ(TicksToNextChange(), 51);
   EXPECT_EQ(TicksToNextChange(), 51);
 }
 
 TEST_F(AutoSkinChangeTest, CountsAlsoWhenTheValuesWereReadAsText) {
   Skins(1);
-  Module.settings.SkinIntervalTicks = SettingValue::FromText(QStringLiteral(" 50 "), 300);
-  Module.settings.SkinTickCount = SettingValue::FromText(QStringLiteral("9"), 0);
+  state.settings.SkinIntervalTicks = SettingValue::FromText(QStringLiteral(" 50 "), 300);
+  state.settings.SkinTickCount = SettingValue::FromText(QStringLiteral("9"), 0);
   EXPECT_EQ(TicksToNextChange(), 52 - 9);
 }
 
 TEST_F(AutoSkinChangeTest, OffMeansTheCounterStandsStill) {
   Skins(1);
-  Module.settings.AutoChangeSkin = 0;
-  Module.settings.SkinTickCount = 51;
-  for (int i = 0; i < 10; ++i) EXPECT_TRUE(AutomaticSkinChangeTick(Module, bg));
-  EXPECT_EQ(Module.settings.SkinTickCount, 51);
+  state.settings.AutoChangeSkin = 0;
+  state.settings.SkinTickCount = 51;
+  for (int i = 0; i < 10; ++i) EXPECT_TRUE(ChangeTick());
+  EXPECT_EQ(state.settings.SkinTickCount, 51);
   EXPECT_TRUE(bg.calls.isEmpty());
 }
 
 TEST_F(AutoSkinChangeTest, ShowsTheSkinsInOrderAndTakesALaterOneBeforeWrapping) {
   Skins(3);
-  Module.settings.SkinIntervalTicks = 5;
+  state.settings.SkinIntervalTicks = 5;
   for (int i = 0; i < 4; ++i) TicksToNextChange();
   EXPECT_EQ(bg.loaded, QStringList({"/s/0.jpg", "/s/1.jpg", "/s/2.jpg", "/s/0.jpg"}));
-  EXPECT_EQ(Module.AutoSkinCount, 3);
+  EXPECT_EQ(state.tick.AutoSkinCount, 3);
   Skins(4);
   bg.loaded.clear();
   for (int i = 0; i < 4; ++i) TicksToNextChange();
   EXPECT_EQ(bg.loaded, QStringList({"/s/1.jpg", "/s/2.jpg", "/s/3.jpg", "/s/0.jpg"}));
-  EXPECT_EQ(Module.AutoSkinCount, 4);
+  EXPECT_EQ(state.tick.AutoSkinCount, 4);
 }
 
 TEST_F(AutoSkinChangeTest, OneChangeInOrder) {
   Skins(2);
-  Module.settings.SkinTickCount = 51;
+  state.settings.SkinTickCount = 51;
   random.Queue({0.5, 0.999, 0.0});
   const int reseeds = random.reseeds;
-  EXPECT_TRUE(AutomaticSkinChangeTick(Module, bg));
+  EXPECT_TRUE(ChangeTick());
   EXPECT_EQ(random.reseeds, reseeds + 1);
   EXPECT_EQ(bg.calls, QStringList({"width 8900", "stretch on", "hide", "colour", "load /s/0.jpg",
                                    "top left", "show"}));
   EXPECT_EQ(bg.colour, RGB(75, 149, 0));
-  EXPECT_EQ(Module.settings.SkinRotationIndex, 1);
-  EXPECT_EQ(Module.settings.SkinTickCount, 1);
+  EXPECT_EQ(state.settings.SkinRotationIndex, 1);
+  EXPECT_EQ(state.settings.SkinTickCount, 1);
 }
 
 TEST_F(AutoSkinChangeTest, DisplayModesDecideStretchAndPlacement) {
@@ -141,42 +144,42 @@ TEST_F(AutoSkinChangeTest, DisplayModesDecideStretchAndPlacement) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     bg.calls.clear();
-    Module.settings.SkinTickCount = 51;
+    state.settings.SkinTickCount = 51;
     if (c.copy)
-      Module.settings.SkinDisplayModeCopy = *c.copy;
+      state.settings.SkinDisplayModeCopy = *c.copy;
     else
-      Module.settings.SkinDisplayModeCopy.reset();
-    Module.settings.SkinDisplayMode = c.mode;
-    EXPECT_TRUE(AutomaticSkinChangeTick(Module, bg));
+      state.settings.SkinDisplayModeCopy.reset();
+    state.settings.SkinDisplayMode = c.mode;
+    EXPECT_TRUE(ChangeTick());
     EXPECT_EQ(bg.calls, c.calls);
   }
 }
 
 TEST_F(AutoSkinChangeTest, ShufflePicksAtRandomWhileTheRotationStillRuns) {
   Skins(3);
-  Module.settings.ShuffleSkins = 1;
+  state.settings.ShuffleSkins = 1;
   const double picks[] = {0.9, 0.9, 0.1, 0.5};
   const int rotation[] = {1, 2, 3, 1};
   const char* shown[] = {"/s/2.jpg", "/s/2.jpg", "/s/0.jpg", "/s/1.jpg"};
   for (int i = 0; i < 4; ++i) {
-    Module.settings.SkinTickCount = 51;
+    state.settings.SkinTickCount = 51;
     random.Queue({0.1, 0.2, 0.3, picks[i]});
-    EXPECT_TRUE(AutomaticSkinChangeTick(Module, bg));
+    EXPECT_TRUE(ChangeTick());
     EXPECT_EQ(bg.loaded.last(), QString::fromUtf8(shown[i]));
-    EXPECT_EQ(Module.settings.SkinRotationIndex, rotation[i]);
+    EXPECT_EQ(state.settings.SkinRotationIndex, rotation[i]);
   }
 }
 
 TEST_F(AutoSkinChangeTest, AMissingPictureLeavesTheColourOnlyAndIsRetried) {
   Skins(2);
   bg.missing.insert(QStringLiteral("/s/0.jpg"));
-  Module.settings.SkinTickCount = 51;
+  state.settings.SkinTickCount = 51;
   random.Queue({0.2, 0.4, 0.6});
-  EXPECT_FALSE(AutomaticSkinChangeTick(Module, bg));
+  EXPECT_FALSE(ChangeTick());
   EXPECT_FALSE(bg.visible);
   EXPECT_EQ(bg.colour, RGB(30, 60, 90));
-  EXPECT_EQ(Module.settings.SkinRotationIndex, 0);
-  EXPECT_EQ(Module.settings.SkinTickCount, 0);  // the increment was skipped
+  EXPECT_EQ(state.settings.SkinRotationIndex, 0);
+  EXPECT_EQ(state.settings.SkinTickCount, 0);  // the increment was skipped
 
   // The next change comes one tick later than usual and tries the same slot.
   bg.loaded.clear();
@@ -187,14 +190,14 @@ TEST_F(AutoSkinChangeTest, AMissingPictureLeavesTheColourOnlyAndIsRetried) {
 }
 
 TEST_F(AutoSkinChangeTest, AnEmptyListStillAppliesStretchAndShowsThePicture) {
-  Module.settings.SkinTickCount = 51;
-  EXPECT_TRUE(AutomaticSkinChangeTick(Module, bg));
+  state.settings.SkinTickCount = 51;
+  EXPECT_TRUE(ChangeTick());
   EXPECT_EQ(bg.calls, QStringList({"width 8900", "stretch on", "show"}));
-  EXPECT_EQ(Module.settings.SkinRotationIndex, 1);
-  EXPECT_EQ(Module.AutoSkinCount, 0);
-  Module.settings.SkinTickCount = 51;
-  EXPECT_TRUE(AutomaticSkinChangeTick(Module, bg));
-  EXPECT_EQ(Module.settings.SkinRotationIndex, 1);  // wrapped to 0, then advanced
+  EXPECT_EQ(state.settings.SkinRotationIndex, 1);
+  EXPECT_EQ(state.tick.AutoSkinCount, 0);
+  state.settings.SkinTickCount = 51;
+  EXPECT_TRUE(ChangeTick());
+  EXPECT_EQ(state.settings.SkinRotationIndex, 1);  // wrapped to 0, then advanced
   EXPECT_TRUE(bg.loaded.isEmpty());
 }
 
@@ -202,9 +205,9 @@ TEST_F(AutoSkinChangeTest, ADamagedRotationIndexWrapsToTheFirstSlot) {
   Skins(2);
   for (const double index : {-4.0, 80.0, 2.0}) {
     SCOPED_TRACE(index);
-    Module.settings.SkinRotationIndex = index;
-    Module.settings.SkinTickCount = 51;
-    EXPECT_TRUE(AutomaticSkinChangeTick(Module, bg));
+    state.settings.SkinRotationIndex = index;
+    state.settings.SkinTickCount = 51;
+    EXPECT_TRUE(ChangeTick());
     EXPECT_EQ(bg.loaded.last(), QStringLiteral("/s/0.jpg"));
   }
 }
@@ -215,7 +218,7 @@ class MainWindowSkinChangeTest : public Form1Test {
   void SetUp() override {
     LoadForm();
     ShowForm();
-    Settings& s = Module.settings;
+    Settings& s = State().settings;
     s.AutoChangeSkin = 1;
     s.SkinIntervalTicks = 50;
     s.SkinTickCount = 51;
@@ -231,19 +234,19 @@ TEST_F(MainWindowSkinChangeTest, LoadsTheSkinIntoTheBackground) {
   QImage image(40, 30, QImage::Format_RGB32);
   image.fill(QColor(10, 200, 30));
   ASSERT_TRUE(image.save(path));
-  Module.settings.SkinPaths[0] = path;
+  State().settings.SkinPaths[0] = path;
   form->Image1->SetTop(300);
   random.Queue({0.5, 0.5, 0.5});
   Tick();
   EXPECT_EQ(form->Image1->NaturalSize(), QSize(40, 30));
   EXPECT_TRUE(Visible(form->Image1));
   EXPECT_EQ(form->Image1->Top(), 0);
-  EXPECT_EQ(form->Image1->Width(), *Module.BackgroundWidth);
+  EXPECT_EQ(form->Image1->Width(), *State().skins.BackgroundWidth);
   EXPECT_EQ(BackColor(form->Widget()), RGB(75, 75, 75));
 }
 
 TEST_F(MainWindowSkinChangeTest, AMissingFileEndsTheTickBeforeTheLastSteps) {
-  Module.settings.SkinPaths[0] = QDir(dir.path()).filePath(QStringLiteral("gone.jpg"));
+  State().settings.SkinPaths[0] = QDir(dir.path()).filePath(QStringLiteral("gone.jpg"));
   ASSERT_TRUE(Visible(form->MediaPlayer1));
   SetVisible(form->Check5, false);
   random.Queue({0.1, 0.2, 0.3});

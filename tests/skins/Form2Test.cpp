@@ -68,7 +68,8 @@ class Form2Test : public Form1Test {
   }
   void FillList(int n) {
     for (int i = 0; i < n; ++i)
-      AddSkin(Module.settings, SkinEntryFor(QStringLiteral("/p"), QStringLiteral("%1.jpg").arg(i)));
+      AddSkin(State().settings,
+              SkinEntryFor(QStringLiteral("/p"), QStringLiteral("%1.jpg").arg(i)));
   }
   QStringList ListTexts() {
     QStringList texts;
@@ -107,7 +108,7 @@ TEST_F(Form2Test, StackingOrder) {
 
 TEST_F(Form2Test, OpeningPutsTheSettingsIntoTheControls) {
   LoadForm();
-  Settings& s = Module.settings;
+  Settings& s = State().settings;
   s.AnimatePreview = 1;
   s.AutoChangeSkin = 1;
   s.ShuffleSkins = 1;
@@ -144,13 +145,13 @@ TEST_F(Form2Test, OpeningDerivesTheIntervalEvenForTheFirstEntries) {
   for (const int index : {0, 1, 5}) {
     SCOPED_TRACE(index);
     LoadForm();
-    Module.settings.SkinIntervalIndex = index;
-    Module.settings.SkinIntervalTicks = 777;
-    Module.settings.SkinDisplayMode = 0;
-    Module.settings.SkinDisplayModeCopy = 2;
+    State().settings.SkinIntervalIndex = index;
+    State().settings.SkinIntervalTicks = 777;
+    State().settings.SkinDisplayMode = 0;
+    State().settings.SkinDisplayModeCopy = 2;
     Open();
-    EXPECT_EQ(Module.settings.SkinIntervalTicks, SkinIntervalTicksFor(index));
-    EXPECT_EQ(*Module.settings.SkinDisplayModeCopy, 0);
+    EXPECT_EQ(State().settings.SkinIntervalTicks, SkinIntervalTicksFor(index));
+    EXPECT_EQ(*State().settings.SkinDisplayModeCopy, 0);
     Skin().Unload();
   }
 }
@@ -162,21 +163,21 @@ TEST_F(Form2Test, AutomaticBoxEnablesApplyExactlyWhenUnticked) {
   EXPECT_EQ(Value(f.Check2), 0);
   EXPECT_TRUE(f.Command1->isEnabled());
   SetValue(f.Check2, 1);
-  EXPECT_EQ(Module.settings.AutoChangeSkin, 1);
+  EXPECT_EQ(State().settings.AutoChangeSkin, 1);
   EXPECT_FALSE(f.Command1->isEnabled());
   SetValue(f.Check2, 0);
-  EXPECT_EQ(Module.settings.AutoChangeSkin, 0);
+  EXPECT_EQ(State().settings.AutoChangeSkin, 0);
   EXPECT_TRUE(f.Command1->isEnabled());
 }
 
 TEST_F(Form2Test, BoxesShowOnlyTheValueOneAsTicked) {
   LoadForm();
-  Module.settings.AutoChangeSkin = 7;
-  Module.settings.AnimatePreview = -1;
+  State().settings.AutoChangeSkin = 7;
+  State().settings.AnimatePreview = -1;
   Open();
   EXPECT_EQ(Value(Skin().Check2), 0);
   EXPECT_EQ(Value(Skin().Check4), 0);
-  EXPECT_EQ(Module.settings.AutoChangeSkin, 7);  // nothing changed it: the tick still reads it off
+  EXPECT_EQ(State().settings.AutoChangeSkin, 7);  // nothing changed it: the tick still reads it off
   EXPECT_TRUE(Skin().Command1->isEnabled());
 }
 
@@ -185,16 +186,16 @@ TEST_F(Form2Test, OptionBoxesAndListsStoreTheirValues) {
   Open();
   Form2& f = Skin();
   SetValue(f.Check3, 1);
-  EXPECT_EQ(Module.settings.ShuffleSkins, 1);
+  EXPECT_EQ(State().settings.ShuffleSkins, 1);
   SetValue(f.Check4, 1);
-  EXPECT_EQ(Module.settings.AnimatePreview, 1);
+  EXPECT_EQ(State().settings.AnimatePreview, 1);
   f.Combo1->setCurrentIndex(2);  // "2 mins"
   EXPECT_EQ(f.Combo1->currentText(), QStringLiteral("2 mins"));
-  EXPECT_EQ(Module.settings.SkinIntervalIndex, 2);
-  EXPECT_EQ(Module.settings.SkinIntervalTicks, 1200);
+  EXPECT_EQ(State().settings.SkinIntervalIndex, 2);
+  EXPECT_EQ(State().settings.SkinIntervalTicks, 1200);
   f.Combo2->setCurrentIndex(0);
-  EXPECT_EQ(Module.settings.SkinDisplayMode, 0);
-  EXPECT_EQ(*Module.settings.SkinDisplayModeCopy, 0);
+  EXPECT_EQ(State().settings.SkinDisplayMode, 0);
+  EXPECT_EQ(*State().settings.SkinDisplayModeCopy, 0);
 }
 
 TEST_F(Form2Test, AdvancedWidensForThisOpeningOnly) {
@@ -218,12 +219,12 @@ TEST_F(Form2Test, AddToSkinListAddsTheSelectedFile) {
   Open();
   Select("sea.jpg");
   Skin().Command3->click();
-  EXPECT_EQ(Module.settings.SkinCount, 1);
-  EXPECT_EQ(Module.settings.SkinPaths[0], Folder() + "/sea.jpg");
-  EXPECT_EQ(Module.settings.SkinListTexts[0], "sea.jpg ( " + Folder() + "/ ) ");
+  EXPECT_EQ(State().settings.SkinCount, 1);
+  EXPECT_EQ(State().settings.SkinPaths[0], Folder() + "/sea.jpg");
+  EXPECT_EQ(State().settings.SkinListTexts[0], "sea.jpg ( " + Folder() + "/ ) ");
   EXPECT_EQ(ListTexts(), QStringList({"sea.jpg ( " + Folder() + "/ ) "}));
   EXPECT_EQ(Skin().ct, 1);
-  EXPECT_EQ(Module.settings.SkinListColor, RGB(181, 278, 199));
+  EXPECT_EQ(State().settings.SkinListColor, RGB(181, 278, 199));
   EXPECT_EQ(BackColor(Skin().List1), RGB(181, 278, 199));
 }
 
@@ -232,12 +233,12 @@ TEST_F(Form2Test, AddToSkinListWithoutASelectionDoesNothing) {
   Open();
   Skin().File1->SetListIndex(-1);
   ASSERT_TRUE(Skin().File1->FileName().isEmpty());
-  Module.settings.SkinListColor = static_cast<double>(RGB(1, 1, 1));
+  State().settings.SkinListColor = static_cast<double>(RGB(1, 1, 1));
   Skin().ct = 42;
   Skin().Command3->click();
-  EXPECT_EQ(Module.settings.SkinCount, 0);
+  EXPECT_EQ(State().settings.SkinCount, 0);
   EXPECT_EQ(Skin().List1->count(), 0);
-  EXPECT_EQ(Module.settings.SkinListColor, RGB(1, 1, 1));  // not even the colour
+  EXPECT_EQ(State().settings.SkinListColor, RGB(1, 1, 1));  // not even the colour
   EXPECT_EQ(Skin().ct, 42);
 }
 
@@ -247,12 +248,12 @@ TEST_F(Form2Test, AddToAFullListShowsTheMessageAndStillUpdatesTheColour) {
   FillList(80);
   Open();
   Select("sea.jpg");
-  Module.settings.SkinListColor = static_cast<double>(RGB(1, 1, 1));
+  State().settings.SkinListColor = static_cast<double>(RGB(1, 1, 1));
   Skin().Command3->click();
   EXPECT_EQ(CapturedTexts(), QStringList({kFull}));
-  EXPECT_EQ(Module.settings.SkinCount, 80);
+  EXPECT_EQ(State().settings.SkinCount, 80);
   EXPECT_EQ(Skin().List1->count(), 80);
-  EXPECT_EQ(Module.settings.SkinListColor, RGB(255, 120, 120));
+  EXPECT_EQ(State().settings.SkinListColor, RGB(255, 120, 120));
 }
 
 TEST_F(Form2Test, AddAllFilesStopsAtTheFirstFileThatDoesNotFit) {
@@ -263,16 +264,17 @@ TEST_F(Form2Test, AddAllFilesStopsAtTheFirstFileThatDoesNotFit) {
   Open();
   ASSERT_EQ(Skin().File1->ListCount(), 5);
   int addingDuringMessage = -1;
-  SetMessageBoxReaction([&](const QString&) { addingDuringMessage = Module.AddingAllSkins; });
+  SetMessageBoxReaction(
+      [&](const QString&) { addingDuringMessage = State().skins.AddingAllSkins; });
   Skin().Command5->click();
   EXPECT_EQ(CapturedTexts(), QStringList({kFull}));
   EXPECT_EQ(addingDuringMessage, 1);
-  EXPECT_EQ(Module.AddingAllSkins, 0);
-  EXPECT_EQ(Module.settings.SkinCount, 80);
-  EXPECT_EQ(Module.settings.SkinPaths[79], Folder() + "/a.jpg");
-  EXPECT_TRUE(Module.settings.SkinPaths[80].isEmpty());
+  EXPECT_EQ(State().skins.AddingAllSkins, 0);
+  EXPECT_EQ(State().settings.SkinCount, 80);
+  EXPECT_EQ(State().settings.SkinPaths[79], Folder() + "/a.jpg");
+  EXPECT_TRUE(State().settings.SkinPaths[80].isEmpty());
   EXPECT_EQ(Skin().List1->count(), 80);
-  EXPECT_EQ(Module.settings.SkinListColor, RGB(255, 120, 120));
+  EXPECT_EQ(State().settings.SkinListColor, RGB(255, 120, 120));
   // The loop selected the second file before it found the list full.
   EXPECT_EQ(Skin().File1->ListIndex(), 1);
 }
@@ -284,11 +286,11 @@ TEST_F(Form2Test, AddAllFilesAddsEveryPictureAndPreviewsEach) {
   Skin().File1->SetListIndex(-1);
   Skin().Command5->click();
   EXPECT_TRUE(CapturedTexts().isEmpty());
-  EXPECT_EQ(Module.settings.SkinCount, 2);
+  EXPECT_EQ(State().settings.SkinCount, 2);
   EXPECT_EQ(ListTexts(),
             QStringList({"a.jpg ( " + Folder() + "/ ) ", "b.bmp ( " + Folder() + "/ ) "}));
   EXPECT_EQ(Skin().Image1->NaturalSize(), QSize(20, 10));  // the last one previewed
-  EXPECT_EQ(Module.settings.SkinListColor, RGB(182, 276, 198));
+  EXPECT_EQ(State().settings.SkinListColor, RGB(182, 276, 198));
 }
 
 struct EscapeCase {
@@ -306,17 +308,17 @@ TEST_P(EscapeDeletesTest, RemovesTheEntryAndKeepsASelection) {
   const EscapeCase& c = GetParam();
   LoadForm();
   FillList(c.entries);
-  Module.settings.SkinListColor = static_cast<double>(RGB(7, 7, 7));
+  State().settings.SkinListColor = static_cast<double>(RGB(7, 7, 7));
   Open();
   Skin().List1->SetListIndex(c.selected);
   Skin().List1_KeyPress(27);
-  EXPECT_EQ(Module.settings.SkinCount, c.entries - 1);
+  EXPECT_EQ(State().settings.SkinCount, c.entries - 1);
   EXPECT_EQ(ListTexts(), c.left);
   EXPECT_EQ(Skin().List1->ListIndex(), c.selectedAfter);
-  for (int i = 0; i < c.left.size(); ++i) EXPECT_EQ(Module.settings.SkinListTexts[i], c.left[i]);
-  EXPECT_TRUE(Module.settings.SkinPaths[c.entries - 1].isEmpty());
+  for (int i = 0; i < c.left.size(); ++i) EXPECT_EQ(State().settings.SkinListTexts[i], c.left[i]);
+  EXPECT_TRUE(State().settings.SkinPaths[c.entries - 1].isEmpty());
   EXPECT_EQ(BackColor(Skin().List1), RGB(7, 7, 7));  // the colour waits for the next add or clear
-  EXPECT_EQ(Module.settings.SkinListColor, RGB(7, 7, 7));
+  EXPECT_EQ(State().settings.SkinListColor, RGB(7, 7, 7));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -332,11 +334,11 @@ TEST_F(Form2Test, OnlyEscapeWithASelectionDeletes) {
   Open();
   Skin().List1->SetListIndex(-1);
   Skin().List1_KeyPress(27);
-  EXPECT_EQ(Module.settings.SkinCount, 2);
+  EXPECT_EQ(State().settings.SkinCount, 2);
   Skin().List1->SetListIndex(0);
   Skin().List1_KeyPress('x');
   Skin().List1_KeyPress(13);
-  EXPECT_EQ(Module.settings.SkinCount, 2);
+  EXPECT_EQ(State().settings.SkinCount, 2);
   EXPECT_EQ(Skin().List1->count(), 2);
 }
 
@@ -345,12 +347,12 @@ TEST_F(Form2Test, ClearListEmptiesItAndReopeningShowsNothing) {
   FillList(3);
   Open();
   Skin().Command4->click();
-  EXPECT_EQ(Module.settings.SkinCount, 0);
+  EXPECT_EQ(State().settings.SkinCount, 0);
   EXPECT_EQ(Skin().List1->count(), 0);
   EXPECT_EQ(Skin().ct, 0);
-  EXPECT_EQ(Module.settings.SkinListColor, 13172660);
+  EXPECT_EQ(State().settings.SkinListColor, 13172660);
   EXPECT_EQ(BackColor(Skin().List1), 13172660);
-  EXPECT_FALSE(Module.settings.SkinListTexts[0].isEmpty());
+  EXPECT_FALSE(State().settings.SkinListTexts[0].isEmpty());
   Skin().Unload();
   Open();
   EXPECT_EQ(Skin().List1->count(), 0);
@@ -401,13 +403,13 @@ TEST_F(Form2Test, DoubleClickAndEnterAddWhileAutomaticChangeIsOn) {
   Skin().File1_DblClick();
   Skin().File1_KeyPress(13);
   Skin().File1_KeyPress('a');
-  EXPECT_EQ(Module.settings.SkinCount, 2);
+  EXPECT_EQ(State().settings.SkinCount, 2);
   EXPECT_EQ(Skin().ct, 2);
-  EXPECT_FALSE(Module.SkinApplied.has_value());
+  EXPECT_FALSE(State().skins.SkinApplied.has_value());
   Skin().File1->SetListIndex(-1);
   Skin().File1_DblClick();
   Skin().File1_KeyPress(13);
-  EXPECT_EQ(Module.settings.SkinCount, 2);
+  EXPECT_EQ(State().settings.SkinCount, 2);
 }
 
 TEST_F(Form2Test, DoubleClickAppliesWhileAutomaticChangeIsOff) {
@@ -415,9 +417,9 @@ TEST_F(Form2Test, DoubleClickAppliesWhileAutomaticChangeIsOff) {
   Open();
   Select("sea.jpg");
   Skin().File1_DblClick();
-  EXPECT_EQ(Module.SkinApplied, 1);
-  EXPECT_EQ(Module.AppliedSkinPath, Folder() + "/sea.jpg");
-  EXPECT_EQ(Module.settings.SkinCount, 0);
+  EXPECT_EQ(State().skins.SkinApplied, 1);
+  EXPECT_EQ(State().skins.AppliedSkinPath, Folder() + "/sea.jpg");
+  EXPECT_EQ(State().settings.SkinCount, 0);
 }
 
 // ---- the preview ----
@@ -439,7 +441,7 @@ TEST_P(PreviewTest, GrowsIntoItsFrame) {
   WritePicture("sea.jpg");
   WritePicture("sky.jpg");
   LoadForm();
-  Module.settings.AnimatePreview = 1;
+  State().settings.AnimatePreview = 1;
   Open();
   Form2& f = Skin();
   f.Image1->SetWidth(2535);
@@ -514,7 +516,7 @@ TEST_F(Form2Test, TheSlideshowShowsEachSkinInTurnEvery12Ticks) {
   LoadForm();
   for (int i = 0; i < 3; ++i) {
     const QString name = QStringLiteral("%1.bmp").arg(i);
-    AddSkin(Module.settings, SkinEntryFor(Folder(), name));
+    AddSkin(State().settings, SkinEntryFor(Folder(), name));
     WritePicture(name, 8, 8, colours[i]);
   }
   Open();
@@ -528,49 +530,49 @@ TEST_F(Form2Test, TheSlideshowShowsEachSkinInTurnEvery12Ticks) {
     EXPECT_EQ(f.Label4->text(), QString::number(slot + 1));
     EXPECT_EQ(f.Image2->Picture().pixelColor(0, 0), colours[slot]);
   }
-  EXPECT_EQ(Module.PreviewSkinIndex, 1);  // wrapped to 0 before the fourth step
+  EXPECT_EQ(State().skins.PreviewSkinIndex, 1);  // wrapped to 0 before the fourth step
 }
 
 TEST_F(Form2Test, TheSlideshowGoesOnWhereItStoppedAfterReopening) {
   LoadForm();
   FillList(3);
-  Module.PreviewSkinIndex = 2;
-  Module.PreviewStepCounter = 11;
+  State().skins.PreviewSkinIndex = 2;
+  State().skins.PreviewStepCounter = 11;
   Open();
   for (int i = 0; i < 3; ++i) {
     const QString name = QStringLiteral("%1.jpg").arg(i);
-    Module.settings.SkinPaths[i] = WritePicture(name);
+    State().settings.SkinPaths[i] = WritePicture(name);
   }
   TickSkin();
   EXPECT_EQ(Skin().Label4->text(), QStringLiteral("3"));
-  EXPECT_EQ(Module.PreviewStepCounter, 0);
+  EXPECT_EQ(State().skins.PreviewStepCounter, 0);
 }
 
 TEST_F(Form2Test, TheSlideshowStartsAgainWhenItsIndexIsBeyondTheList) {
   LoadForm();
-  Module.settings.SkinPaths[0] = WritePicture("0.bmp");
-  Module.settings.SkinListTexts[0] = QStringLiteral("0");
-  Module.settings.SkinCount = 1;
-  Module.PreviewSkinIndex = 5;
+  State().settings.SkinPaths[0] = WritePicture("0.bmp");
+  State().settings.SkinListTexts[0] = QStringLiteral("0");
+  State().settings.SkinCount = 1;
+  State().skins.PreviewSkinIndex = 5;
   Open();
   TickSkin(12);
   EXPECT_EQ(Skin().Label4->text(), QStringLiteral("1"));
-  EXPECT_EQ(Module.PreviewSkinIndex, 1);
+  EXPECT_EQ(State().skins.PreviewSkinIndex, 1);
 }
 
 TEST_F(Form2Test, ShuffleDrawsTheThumbnailWhileTheIndexStillAdvances) {
   LoadForm();
   for (int i = 0; i < 3; ++i) {
     const QString name = QStringLiteral("%1.bmp").arg(i);
-    AddSkin(Module.settings, SkinEntryFor(Folder(), name));
+    AddSkin(State().settings, SkinEntryFor(Folder(), name));
     WritePicture(name);
   }
-  Module.settings.ShuffleSkins = 1;
+  State().settings.ShuffleSkins = 1;
   Open();
   random.Queue({0.7});
   TickSkin(12);
   EXPECT_EQ(Skin().Label4->text(), QStringLiteral("3"));
-  EXPECT_EQ(Module.PreviewSkinIndex, 1);
+  EXPECT_EQ(State().skins.PreviewSkinIndex, 1);
 }
 
 TEST_F(Form2Test, AnEmptyListBlanksTheThumbnail) {
@@ -586,7 +588,7 @@ TEST_F(Form2Test, AnEmptyListBlanksTheThumbnail) {
 TEST_F(Form2Test, AThumbnailThatCannotLoadEndsTheTickAndIsRetried) {
   LoadForm();
   FillList(2);
-  Module.settings.SkinPaths[0] = QDir(Folder()).filePath(QStringLiteral("gone.jpg"));
+  State().settings.SkinPaths[0] = QDir(Folder()).filePath(QStringLiteral("gone.jpg"));
   Open();
   Form2& f = Skin();
   TickSkin(11);
@@ -595,18 +597,18 @@ TEST_F(Form2Test, AThumbnailThatCannotLoadEndsTheTickAndIsRetried) {
   TickSkin();
   EXPECT_EQ(f.t, 11);  // no animation step on that tick
   EXPECT_EQ(f.Label2->text(), QStringLiteral("before"));
-  EXPECT_EQ(Module.PreviewSkinIndex, 0);
+  EXPECT_EQ(State().skins.PreviewSkinIndex, 0);
   EXPECT_EQ(f.Label4->text(), QString());
   // Twelve ticks later it tries the same entry again.
-  Module.settings.SkinPaths[0] = WritePicture("back.jpg");
+  State().settings.SkinPaths[0] = WritePicture("back.jpg");
   TickSkin(12);
   EXPECT_EQ(f.Label4->text(), QStringLiteral("1"));
-  EXPECT_EQ(Module.PreviewSkinIndex, 1);
+  EXPECT_EQ(State().skins.PreviewSkinIndex, 1);
 }
 
 TEST_F(Form2Test, TheThumbnailFollowsItsFileOnDisk) {
   LoadForm();
-  AddSkin(Module.settings, SkinEntryFor(Folder(), QStringLiteral("0.bmp")));
+  AddSkin(State().settings, SkinEntryFor(Folder(), QStringLiteral("0.bmp")));
   const QString path = WritePicture("0.bmp", 8, 8, Qt::red);
   Open();
   Form2& f = Skin();
@@ -629,17 +631,17 @@ TEST_F(Form2Test, TheThumbnailFollowsItsFileOnDisk) {
   f.Label2->setText(QStringLiteral("before"));
   TickSkin();
   EXPECT_EQ(f.Label2->text(), QStringLiteral("before"));
-  EXPECT_EQ(Module.PreviewSkinIndex, 0);
+  EXPECT_EQ(State().skins.PreviewSkinIndex, 0);
 }
 
 TEST_F(Form2Test, WhileAddingAllOnlyTheCountRuns) {
   LoadForm();
   FillList(1);
   Open();
-  Module.AddingAllSkins = 1;
-  Module.PreviewStepCounter = 11;
+  State().skins.AddingAllSkins = 1;
+  State().skins.PreviewStepCounter = 11;
   TickSkin(200);
-  EXPECT_EQ(Module.PreviewStepCounter, 11);
+  EXPECT_EQ(State().skins.PreviewStepCounter, 11);
   EXPECT_EQ(Skin().t, 0);
   EXPECT_EQ(Skin().Label2->text(), QStringLiteral("Total Number of Picture(s) = 1"));
 }
@@ -700,7 +702,7 @@ class ApplyTest : public Form2Test {
 TEST_F(ApplyTest, NoneAndStretchMoveThePictureToTheCorner) {
   for (const int mode : {0, 1}) {
     SCOPED_TRACE(mode);
-    Module.settings.SkinDisplayMode = mode;
+    State().settings.SkinDisplayMode = mode;
     Open();
     Skin().File1->SetListIndex(-1);
     form->Image1->SetTop(500);
@@ -709,16 +711,16 @@ TEST_F(ApplyTest, NoneAndStretchMoveThePictureToTheCorner) {
     Skin().Command1->click();
     EXPECT_EQ(form->Image1->Top(), 0);
     EXPECT_EQ(form->Image1->Left(), 0);
-    EXPECT_EQ(Module.SkinApplied, 1);
-    EXPECT_EQ(*Module.settings.SkinDisplayModeCopy, mode);
-    EXPECT_TRUE(Module.AppliedSkinPath.isEmpty());
+    EXPECT_EQ(State().skins.SkinApplied, 1);
+    EXPECT_EQ(*State().settings.SkinDisplayModeCopy, mode);
+    EXPECT_TRUE(State().skins.AppliedSkinPath.isEmpty());
     EXPECT_EQ(BackColor(form->Widget()), RGB(75, 0, 149));
     Skin().Unload();
   }
 }
 
 TEST_F(ApplyTest, CentrePlacesThePictureTheWindowShowsNow) {
-  Module.settings.SkinDisplayMode = 2;
+  State().settings.SkinDisplayMode = 2;
   Open();
   Skin().File1->SetListIndex(-1);
   Skin().Command1_Click();
@@ -733,16 +735,16 @@ TEST_F(ApplyTest, CentrePlacesThePictureTheWindowShowsNow) {
 
 TEST_F(ApplyTest, TheActivationLoadsThePictureAndRaisesTheSkinWindow) {
   WritePicture("sea.bmp", 60, 40, Qt::green);
-  Module.settings.SkinDisplayMode = 1;
+  State().settings.SkinDisplayMode = 1;
   Open();
   Select("sea.bmp");
   Skin().Command1_Click();
-  EXPECT_EQ(Module.AppliedSkinPath, Folder() + "/sea.bmp");
+  EXPECT_EQ(State().skins.AppliedSkinPath, Folder() + "/sea.bmp");
   form->Form_Activate();
   EXPECT_EQ(form->Image1->NaturalSize(), QSize(60, 40));
   EXPECT_EQ(form->Image1->Picture().pixelColor(0, 0), QColor(Qt::green));
-  EXPECT_EQ(form->Image1->Width(), *Module.BackgroundWidth);
-  EXPECT_EQ(Module.SkinWindowRaised, 1);
+  EXPECT_EQ(form->Image1->Width(), *State().skins.BackgroundWidth);
+  EXPECT_EQ(State().skins.SkinWindowRaised, 1);
   EXPECT_TRUE(Skin().IsLoaded());
   EXPECT_TRUE(Skin().Widget()->isVisible());
 }
@@ -750,7 +752,7 @@ TEST_F(ApplyTest, TheActivationLoadsThePictureAndRaisesTheSkinWindow) {
 TEST_F(ApplyTest, InNoneModeOnlyThePartOfThePictureInTheWindowIsKept) {
   PictureBox::SetDecodeBoundForTesting(QSize(1, 1));
   WritePicture("large.bmp", 1500, 1200, Qt::cyan);
-  Module.settings.SkinDisplayMode = 0;
+  State().settings.SkinDisplayMode = 0;
   Open();
   Select("large.bmp");
   Skin().Command1_Click();
@@ -772,23 +774,23 @@ TEST_F(ApplyTest, WithoutASelectionThePreviousPathStays) {
   Skin().Command1_Click();
   Skin().File1->SetListIndex(-1);
   Skin().Command1_Click();
-  EXPECT_EQ(Module.AppliedSkinPath, Folder() + "/sea.bmp");
+  EXPECT_EQ(State().skins.AppliedSkinPath, Folder() + "/sea.bmp");
 }
 
 TEST_F(ApplyTest, EnterAppliesWithoutAPlacementOfItsOwn) {
   // A picture that cannot be loaded: the activation stops before it places anything, so only
   // the apply itself could have moved the background.
   WriteBroken("broken.jpg");
-  Module.settings.SkinDisplayMode = 1;
+  State().settings.SkinDisplayMode = 1;
   Open();
   Select("broken.jpg");
   const long colour = BackColor(form->Widget());
   Skin().File1_KeyPress(13);
   ProcessEventsFor(20);
-  EXPECT_EQ(Module.SkinApplied, 1);
-  EXPECT_EQ(*Module.settings.SkinDisplayModeCopy, 1);
-  EXPECT_EQ(Module.AppliedSkinPath, Folder() + "/broken.jpg");
-  EXPECT_EQ(Module.SkinWindowRaised, 0);
+  EXPECT_EQ(State().skins.SkinApplied, 1);
+  EXPECT_EQ(*State().settings.SkinDisplayModeCopy, 1);
+  EXPECT_EQ(State().skins.AppliedSkinPath, Folder() + "/broken.jpg");
+  EXPECT_EQ(State().skins.SkinWindowRaised, 0);
   EXPECT_EQ(form->Image1->Top(), 500);
   EXPECT_EQ(form->Image1->Left(), 400);
   EXPECT_EQ(BackColor(form->Widget()), colour);
@@ -802,27 +804,27 @@ TEST_F(ApplyTest, EnterAppliesWithoutAPlacementOfItsOwn) {
 // ---- start-up and shut-down passes ----
 
 TEST_F(Form2Test, TheStartUpPassDerivesTheSkinSettings) {
-  Settings& s = Module.settings;
+  Settings& s = State().settings;
   s.SkinIntervalIndex = 4;
   s.SkinIntervalTicks = 50;
   s.SkinDisplayMode = 2;
   s.SkinDisplayModeCopy.reset();
-  ASSERT_TRUE(WriteSettingsFile());
+  ASSERT_TRUE(WriteSettingsFile(s));
   LoadForm({}, /*emptySettingsFile=*/false);
   EXPECT_TRUE(CapturedTexts().isEmpty());
-  EXPECT_EQ(Module.settings.SkinIntervalTicks, 6000);
-  ASSERT_TRUE(Module.settings.SkinDisplayModeCopy.has_value());
-  EXPECT_EQ(*Module.settings.SkinDisplayModeCopy, 2);
+  EXPECT_EQ(State().settings.SkinIntervalTicks, 6000);
+  ASSERT_TRUE(State().settings.SkinDisplayModeCopy.has_value());
+  EXPECT_EQ(*State().settings.SkinDisplayModeCopy, 2);
   EXPECT_FALSE(Skin().IsLoaded());
 }
 
 TEST_F(Form2Test, ClosingTheMainWindowLoadsAndUnloadsTheSkinWindow) {
   LoadForm({}, /*emptySettingsFile=*/false);  // first run: the pass did not happen
   ASSERT_EQ(CapturedTexts().size(), 1);
-  ASSERT_FALSE(Module.settings.SkinDisplayModeCopy.has_value());
+  ASSERT_FALSE(State().settings.SkinDisplayModeCopy.has_value());
   form->Form_Unload();
-  ASSERT_TRUE(Module.settings.SkinDisplayModeCopy.has_value());
-  EXPECT_EQ(*Module.settings.SkinDisplayModeCopy, Module.settings.SkinDisplayMode.Number());
+  ASSERT_TRUE(State().settings.SkinDisplayModeCopy.has_value());
+  EXPECT_EQ(*State().settings.SkinDisplayModeCopy, State().settings.SkinDisplayMode.Number());
   EXPECT_FALSE(Skin().IsLoaded());
 }
 
@@ -857,9 +859,9 @@ TEST_F(Form2Test, PicturesDroppedOnTheSkinListAreAddedUpToEighty) {
   WriteFileBytes(text, "not a picture");
   ASSERT_TRUE(DropFiles(Skin().List1, {blue, text, red}));
   ASSERT_TRUE(WaitUntil([&] { return Skin().List1->count() == 2; }, 5000));
-  EXPECT_EQ(Module.settings.SkinPaths[0], blue);
-  EXPECT_EQ(Module.settings.SkinPaths[1], red);
-  EXPECT_EQ(SkinEntryCount(Module.settings), 2);
+  EXPECT_EQ(State().settings.SkinPaths[0], blue);
+  EXPECT_EQ(State().settings.SkinPaths[1], red);
+  EXPECT_EQ(SkinEntryCount(State().settings), 2);
   EXPECT_EQ(BackColor(Skin().List1), SkinListColorFor(2));
 
   // A folder brings its pictures; the first that does not fit is told once.
@@ -870,7 +872,7 @@ TEST_F(Form2Test, PicturesDroppedOnTheSkinListAreAddedUpToEighty) {
   ASSERT_TRUE(DropFiles(Skin().List1, {Folder()}));
   ASSERT_TRUE(WaitUntil([&] { return !CapturedTexts().isEmpty(); }, 5000));
   EXPECT_EQ(CapturedTexts(), QStringList{kFull});
-  EXPECT_EQ(SkinEntryCount(Module.settings), 80);
-  EXPECT_EQ(Module.settings.SkinPaths[79], blue);
+  EXPECT_EQ(SkinEntryCount(State().settings), 80);
+  EXPECT_EQ(State().settings.SkinPaths[79], blue);
 }
 }  // namespace

@@ -94,6 +94,10 @@ class Form1Test : public testing::Test {
     ProcessEventsFor(20);
   }
 
+  // The state of the program's run: a new program starts from a new one.
+  Module1& State() { return program->State(); }
+  const Module1& State() const { return program->State(); }
+
   void Tick(int times = 1) {
     for (int i = 0; i < times; ++i) form->Timer1_Timer();
   }

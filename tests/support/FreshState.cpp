@@ -11,7 +11,6 @@
 #include <cstring>
 #include <memory>
 
-#include "app/Module1.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/Random.h"
@@ -33,7 +32,6 @@ class FreshStateListener : public testing::EmptyTestEventListener {
     // test would be the store of every later one.
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config_->path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config_->path());
-    Module = Module1{};
     ResetMessages();
     SetMessageBoxHandler(RecordMessage);
     SetRandomSource(nullptr);
