@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QLineEdit>
 #include <QTimer>
 #include <algorithm>
@@ -37,8 +38,24 @@ bool HasWindowOfItsOwn(ControlKind kind) {
   }
 }
 
-std::vector<size_t> StackingOrder(std::span<const ControlDesign> designs,
-                                  const ControlTableStyle& style) {
+bool HoldsControls(ControlKind kind) {
+  return kind == ControlKind::Panel || kind == ControlKind::BoxedPanel;
+}
+
+std::optional<size_t> PanelOf(std::span<const ControlDesign> designs, size_t i) {
+  if (designs[i].within == Within::Window) return std::nullopt;
+  for (size_t row = i; row-- > 0;)
+    if (HoldsControls(designs[row].kind)) {
+      if (designs[row].within != Within::Window) break;
+      return row;
+    }
+  qFatal("Control table row %zu lies within a panel, but no panel on the window is above it", i);
+}
+
+namespace {
+// The rows on one parent (none: the window), bottom first.
+std::vector<size_t> StackingOrderOn(std::span<const ControlDesign> designs,
+                                    const ControlTableStyle& style, std::optional<size_t> parent) {
   enum Layer { kPictures, kWindowless, kWindowed, kLayers };
   auto layerOf = [](ControlKind kind) {
     if (kind == ControlKind::Picture) return kPictures;
@@ -49,11 +66,24 @@ std::vector<size_t> StackingOrder(std::span<const ControlDesign> designs,
     const RowOrder rowOrder = layer == kWindowed ? style.windowed : style.windowless;
     std::vector<size_t> rows;
     for (size_t i = 0; i < designs.size(); ++i)
-      if (layerOf(designs[i].kind) == layer) rows.push_back(i);
+      if (layerOf(designs[i].kind) == layer && PanelOf(designs, i) == parent) rows.push_back(i);
     // Bottom first: with the first row on top, the last row is made first.
     if (rowOrder == RowOrder::FirstRowOnTop) std::reverse(rows.begin(), rows.end());
     order.insert(order.end(), rows.begin(), rows.end());
   }
+  return order;
+}
+}  // namespace
+
+std::vector<size_t> StackingOrder(std::span<const ControlDesign> designs,
+                                  const ControlTableStyle& style) {
+  std::vector<size_t> order = StackingOrderOn(designs, style, std::nullopt);
+  // A panel is made before the rows within it; they stack among themselves.
+  for (size_t i = 0, onWindow = order.size(); i < onWindow; ++i)
+    if (HoldsControls(designs[order[i]].kind)) {
+      const std::vector<size_t> within = StackingOrderOn(designs, style, order[i]);
+      order.insert(order.end(), within.begin(), within.end());
+    }
   for (size_t i = 1; i < designs.size(); ++i) {
     if (designs[i].stack != Stack::AbovePrevious) continue;
     order.erase(std::find(order.begin(), order.end(), i));
@@ -107,10 +137,19 @@ QObject* MakeControl(const ControlDesign& design, const ControlTableStyle& style
       static_cast<QCheckBox*>(widget)->setText(caption);
       fillsBack = true;
       break;
+    case ControlKind::TextBox: {
+      // Its frame draws the box's own back.
+      auto* box = MakeOr<QLineEdit>(made, parent, design);
+      box->setText(caption);
+      if (design.align) box->setAlignment(design.align);
+      widget = box;
+      break;
+    }
     case ControlKind::BorderlessTextBox: {
       auto* box = MakeOr<QLineEdit>(made, parent, design);
       box->setText(caption);
       box->setFrame(false);
+      if (design.align) box->setAlignment(design.align);
       widget = box;
       fillsBack = true;
       break;
@@ -143,7 +182,7 @@ QObject* MakeControl(const ControlDesign& design, const ControlTableStyle& style
     case ControlKind::BoxedLabel: {
       auto* label = MakeOr<Label>(made, parent, design);
       label->setText(caption);
-      label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      label->setAlignment(design.align ? design.align : Qt::AlignLeft | Qt::AlignTop);
       label->setWordWrap(style.labelsWrap);
       if (design.kind == ControlKind::BoxedLabel) label->setFrameShape(QFrame::Box);
       fillsBack = design.kind != ControlKind::TransparentLabel;
@@ -170,6 +209,17 @@ QObject* MakeControl(const ControlDesign& design, const ControlTableStyle& style
                                 filled ? 1 : design.number, filled);
       break;
     }
+    case ControlKind::Panel:
+      widget = MakeOr<QWidget>(made, parent, design);
+      fillsBack = true;
+      break;
+    case ControlKind::BoxedPanel: {
+      auto* panel = MakeOr<QFrame>(made, parent, design);
+      panel->setFrameShape(QFrame::Box);
+      widget = panel;
+      fillsBack = true;
+      break;
+    }
     case ControlKind::Timer: {
       auto* timer = made ? Expect<QTimer>(made, design) : new QTimer(parent);
       timer->setInterval(design.number);
@@ -192,6 +242,7 @@ QObject* MakeControl(const ControlDesign& design, const ControlTableStyle& style
   if (design.font.family)
     widget->setFont(NamedFont(QString::fromUtf8(design.font.family), design.font.points,
                               design.font.bold, design.font.italic));
+  if (design.autoSize) widget->adjustSize();
   if (design.start != AtStart::Shown) widget->hide();
   if (design.start == AtStart::HiddenDisabled) widget->setEnabled(false);
   return widget;

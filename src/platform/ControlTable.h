@@ -3,18 +3,21 @@
 #include <QPalette>
 #include <QString>
 #include <QWidget>
+#include <optional>
 #include <span>
 #include <vector>
 
 // A window's controls as one table, row for row as the window was designed: what each control is,
-// its caption, place and look, whether it shows at start and which groups it belongs to. One loop
-// makes them, and the lists a window needs (every control, a group) are read from the same rows.
+// what holds it, its caption, place and look, whether it shows at start and which groups it
+// belongs to. One loop makes them, and the lists a window needs (every control, a group) are read
+// from the same rows, as is the clearing of the window's pointers when it unloads.
 
 enum class ControlKind {
   Button,          // command button in the graphical style: its back colour fills it
   StandardButton,  // command button in the toolkit's own look
   ToggleBox,       // check box in the toggle-button style, drawn as a graphical button
   CheckBox,
+  TextBox,
   BorderlessTextBox,
   ListBox,
   DropDownList,  // caption: the items, separated by '|'; nothing chosen at start
@@ -28,6 +31,8 @@ enum class ControlKind {
   Picture,       // a picture box that stretches its picture; caption: the picture resource
   OutlineShape,  // number: the border's width in pixels; fore: the border colour
   FilledShape,   // fore: the fill colour
+  Panel,         // opaque box that holds the rows within it (see Within)
+  BoxedPanel,    // a panel with a single border
   Timer,         // number: the interval in ms
   Other,         // made by the row's own maker; only placed
 };
@@ -74,6 +79,10 @@ enum class AtStart { Shown, Hidden, HiddenDisabled };
 // row before it, whatever the window's order.
 enum class Stack { ByRow, AbovePrevious };
 
+// What a row's control lies on: the window, or the nearest panel above it in the table, as a
+// designer file nests a container's controls after it. Panels lie on the window.
+enum class Within { Window, PanelAbove };
+
 // Everything about a control that is not the member that holds it.
 struct ControlDesign {
   ControlKind kind = ControlKind::Other;
@@ -88,6 +97,9 @@ struct ControlDesign {
   Stack stack = Stack::ByRow;
   // What assistive tools call a control whose caption does not say what it is; none: its caption.
   const char* name = nullptr;
+  Within within = Within::Window;
+  Qt::Alignment align = {};  // of a label's or text box's text; none: the kind's own
+  bool autoSize = false;     // a label sized to its caption; place: its top left only
 };
 
 // Which rows lie above which. Controls without a window of their own (labels, pictures, shapes)
@@ -104,7 +116,11 @@ struct ControlTableStyle {
 QObject* MakeControl(const ControlDesign& design, const ControlTableStyle& style, QWidget* parent,
                      QObject* made);
 bool HasWindowOfItsOwn(ControlKind kind);
-// Row indices in the order the controls are made: bottom of the stack first.
+bool HoldsControls(ControlKind kind);
+// The row whose control holds row i's; none: the window.
+std::optional<size_t> PanelOf(std::span<const ControlDesign> designs, size_t i);
+// Row indices in the order the controls are made: bottom of the stack first, each panel before
+// the rows within it.
 std::vector<size_t> StackingOrder(std::span<const ControlDesign> designs,
                                   const ControlTableStyle& style);
 
@@ -147,15 +163,18 @@ struct ControlRow {
   Maker make = nullptr;
 };
 
-// Makes every control of the table on parent, bottom of the stack first, into its member.
+// Makes every control of the table on window (or its panel), bottom of the stack first, into its
+// member.
 template <class Form>
 void BuildControls(Form& form, std::span<const ControlRow<Form>> table,
-                   const ControlTableStyle& style, QWidget* parent) {
+                   const ControlTableStyle& style, QWidget* window) {
   std::vector<ControlDesign> designs;
   designs.reserve(table.size());
   for (const ControlRow<Form>& row : table) designs.push_back(row.design);
   for (size_t i : StackingOrder(designs, style)) {
     const ControlRow<Form>& row = table[i];
+    const std::optional<size_t> panel = PanelOf(designs, i);
+    QWidget* parent = panel ? qobject_cast<QWidget*>(table[*panel].member.get(form)) : window;
     QObject* made = row.make ? row.make(form, parent) : nullptr;
     QObject* control = MakeControl(row.design, style, parent, made);
     if (!row.member.set(form, control))
