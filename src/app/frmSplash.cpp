@@ -8,10 +8,16 @@
 #include <utility>
 
 #include "app/Module1.h"
+#include "app/Version.h"
 #include "platform/Accessibility.h"
+#include "platform/ControlTable.h"
 #include "platform/Controls.h"
 #include "platform/PictureBox.h"
 #include "platform/Widgets.h"
+
+namespace {
+constexpr ControlColour kBack = Rgb(255, 192, 128);
+}  // namespace
 
 frmSplash::frmSplash(std::function<void()> showMainWindow, bool runTimer)
     : showMainWindow_(std::move(showMainWindow)), runTimer_(runTimer) {}
@@ -31,45 +37,15 @@ FormWidget* frmSplash::Build() {
   SetWindowRole(w, WindowRole::Frame, QStringLiteral("QUARVELINE Media Player"));
   w->setFixedSize(PixelsFromTwips(5400), PixelsFromTwips(2475));
   w->setAutoFillBackground(true);
-  SetBackColor(w, RGB(255, 192, 128));
+  SetBackColor(w, PackedColour(kBack));
   if (QScreen* screen = QGuiApplication::primaryScreen())
     w->move(screen->availableGeometry().center() - QPoint(w->width() / 2, w->height() / 2));
   // Keys and clicks change nothing, and closing is refused.
   w->onKeyPreview = [](QKeyEvent*) { return true; };
   w->onClose = [] {};
 
-  auto* frame = new QFrame(w);
-  PlaceInTwips(frame, 120, 0, 5160, 2370);
-  frame->setFrameShape(QFrame::Box);
-  frame->setAutoFillBackground(true);
-  SetBackColor(frame, RGB(255, 192, 128));
-
-  auto* logo = new PictureBox(frame);
-  logo->Move(360, 1080, 825, 705);
-  logo->SetStretch(true);
-  logo->SetPicture(QImage(QStringLiteral(":/icons/quarveline.png")));
-
-  lblCompanyProduct = new Label(frame);
-  lblCompanyProduct->setText(QStringLiteral("QUARVELINE Media Player"));
-  QFont product(QStringLiteral("Arial"));
-  product.setPointSizeF(18);
-  product.setBold(true);
-  lblCompanyProduct->setFont(product);
-  lblCompanyProduct->move(PixelsFromTwips(360), PixelsFromTwips(360));
-  lblCompanyProduct->adjustSize();
-
-  lblVersion = new Label(frame);
-  lblVersion->setText(QStringLiteral("Version ") + VersionText());
-  QFont version(QStringLiteral("Arial"));
-  version.setPointSizeF(12);
-  version.setBold(true);
-  lblVersion->setFont(version);
-  lblVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  lblVersion->move(PixelsFromTwips(3585), PixelsFromTwips(960));
-  lblVersion->adjustSize();
-
-  NameUncaptionedControls(
-      {{frame, QStringLiteral("QUARVELINE Media Player")}, {logo, QStringLiteral("Logo")}});
+  constexpr ControlTableStyle kStyle{RowOrder::LastRowOnTop, RowOrder::LastRowOnTop, false};
+  ::BuildControls(*this, ControlTable(), kStyle, w);
 
   // After the first paint has reached the screen, not inside it.
   struct FirstPaint : QObject {
@@ -84,11 +60,42 @@ FormWidget* frmSplash::Build() {
     frmSplash* splash;
   };
   w->installEventFilter(new FirstPaint(this, w));
-  Timer1 = new QTimer(w);
-  Timer1->setInterval(50);
   QObject::connect(Timer1, &QTimer::timeout, [this] { Timer1_Timer(); });
   return w;
 }
+
+// A row names only the columns it sets; the others keep their defaults.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+std::span<const ControlRow<frmSplash>> frmSplash::ControlTable() {
+  using K = ControlKind;
+  constexpr Within kInFrame = Within::PanelAbove;
+  // clang-format off
+  static const ControlRow<frmSplash> rows[] = {
+    {Member<&frmSplash::Frame1>(),
+     {.kind = K::BoxedPanel, .place = {120, 0, 5160, 2370}, .back = kBack,
+      .name = "QUARVELINE Media Player"}},
+    {Member<&frmSplash::imgLogo>(),
+     {.kind = K::Picture, .caption = ":/icons/quarveline.png", .place = {360, 1080, 825, 705},
+      .name = "Logo", .within = kInFrame}},
+    // The load step colours the labels and gives the version its caption.
+    {Member<&frmSplash::lblCompanyProduct>(),
+     {.kind = K::TransparentLabel, .caption = "QUARVELINE Media Player", .place = {360, 360},
+      .font = {"Arial", 18, true}, .within = kInFrame, .align = Qt::AlignLeft | Qt::AlignVCenter,
+      .autoSize = true}},
+    {Member<&frmSplash::lblVersion>(),
+     {.kind = K::TransparentLabel, .caption = "Version " QUARVELINE_VERSION_TEXT,
+      .place = {3585, 960}, .font = {"Arial", 12, true}, .within = kInFrame,
+      .align = Qt::AlignRight | Qt::AlignVCenter, .autoSize = true}},
+    // Started by the load step.
+    {Member<&frmSplash::Timer1>(), {.kind = K::Timer, .number = 50}},
+  };
+  // clang-format on
+  return rows;
+}
+#pragma GCC diagnostic pop
+
+void frmSplash::ForgetControls() { ::ForgetControls(*this, ControlTable()); }
 
 void frmSplash::Form_Load() {
   SetForeColor(lblCompanyProduct, RGB(255, 0, 0));

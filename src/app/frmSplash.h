@@ -1,10 +1,15 @@
 #pragma once
 #include <functional>
+#include <span>
 
 #include "platform/Window.h"
 
 class Label;
+class PictureBox;
+class QFrame;
 class QTimer;
+template <class Form>
+struct ControlRow;
 
 // The start-up window: fades its labels for 26 ticks of 50 ms, then opens the main window once and
 // unloads itself.
@@ -19,20 +24,20 @@ class frmSplash : public LoadableWindow {
   void Timer1_Timer();
   int Counter() const { return counter_; }
 
+  // ---- controls (valid while loaded) ----
+  QFrame* Frame1 = nullptr;
+  PictureBox* imgLogo = nullptr;
   Label* lblCompanyProduct = nullptr;
   Label* lblVersion = nullptr;
   QTimer* Timer1 = nullptr;
 
  protected:
   FormWidget* Build() override;
-  void ForgetControls() override {
-    lblCompanyProduct = nullptr;
-    lblVersion = nullptr;
-    Timer1 = nullptr;
-  }
+  void ForgetControls() override;
   void Form_Load() override;
 
  private:
+  static std::span<const ControlRow<frmSplash>> ControlTable();
   void RunWhileShowing();
 
   std::function<void()> showMainWindow_;

@@ -7,7 +7,7 @@
 #include <QTimer>
 
 #include "platform/Accessibility.h"
-#include "platform/Application.h"
+#include "platform/ControlTable.h"
 #include "platform/Controls.h"
 #include "platform/Widgets.h"
 
@@ -30,35 +30,11 @@ FormWidget* Form4::Build() {
   w->setFixedSize(PixelsFromTwips(4605), PixelsFromTwips(4500));
   w->setAutoFillBackground(true);
   SetBackColor(w, RGB(0, 0, 0));
-
-  Label1 = new QLabel(QStringLiteral("Enter Password"), w);
-  PlaceInTwips(Label1, 360, 360, 3495, 375);
-  Label1->setAlignment(Qt::AlignCenter);
-  Label1->setAutoFillBackground(true);
-  SetBackColor(Label1, RGB(0, 0, 0));
-  SetForeColor(Label1, RGB(192, 255, 255));
-  Label1->setFont(NamedFont(QStringLiteral("MS Sans Serif"), 18));
-
-  Text1 = new GateTextBox(w);
-  PlaceInTwips(Text1, 840, 1080, 2415, 495);
-  Text1->setAlignment(Qt::AlignCenter);
-
-  Label2 = new QLabel(GateHintText(ReadGateConfig().accessCode), w);
-  PlaceInTwips(Label2, 480, 2040, 3975, 2055);
-  Label2->setTextFormat(Qt::PlainText);
-  Label2->setWordWrap(true);
-  Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  Label2->setAutoFillBackground(true);
-  SetBackColor(Label2, RGB(0, 0, 0));
-  SetForeColor(Label2, PackedFromColor(DesignPalette().color(QPalette::ToolTipBase)));
-  Label2->setFont(NamedFont(QStringLiteral("MS Sans Serif"), 13.5));
-  Label2->hide();
-
-  NameUncaptionedControls({{Text1, QStringLiteral("Password")}});
+  constexpr ControlTableStyle kStyle{RowOrder::LastRowOnTop, RowOrder::LastRowOnTop, true};
+  ::BuildControls(*this, ControlTable(), kStyle, w);
+  Label2->setText(GateHintText(ReadGateConfig().accessCode));
   TabInReadingOrder(w);
 
-  Timer1 = new QTimer(w);
-  Timer1->setInterval(3000);
   QObject::connect(Timer1, &QTimer::timeout, [this] { Timer1_Timer(); });
   Text1->onKeyPress = [this](int key) { return Text1_KeyPress(key); };
   Timer1->start();
@@ -67,6 +43,35 @@ FormWidget* Form4::Build() {
   w->onClose = [this] { Unload(); };
   return w;
 }
+
+// A row names only the columns it sets; the others keep their defaults.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+std::span<const ControlRow<Form4>> Form4::ControlTable() {
+  using K = ControlKind;
+  constexpr ControlColour kBlack = Rgb(0, 0, 0);
+  // clang-format off
+  static const ControlRow<Form4> rows[] = {
+    {Member<&Form4::Label1>(),
+     {.kind = K::Label, .caption = "Enter Password", .place = {360, 360, 3495, 375}, .back = kBlack,
+      .fore = Rgb(192, 255, 255), .font = {"MS Sans Serif", 18}, .align = Qt::AlignCenter}},
+    {Member<&Form4::Text1>(),
+     {.kind = K::TextBox, .place = {840, 1080, 2415, 495}, .name = "Password",
+      .align = Qt::AlignCenter},
+     [](Form4&, QWidget* parent) -> QObject* { return new GateTextBox(parent); }},
+    // The hint: its caption names the access code configured when the window opens.
+    {Member<&Form4::Label2>(),
+     {.kind = K::Label, .place = {480, 2040, 3975, 2055}, .back = kBlack,
+      .fore = SystemColour(QPalette::ToolTipBase), .font = {"MS Sans Serif", 13.5},
+      .start = AtStart::Hidden}},
+    {Member<&Form4::Timer1>(), {.kind = K::Timer, .number = 3000}},
+  };
+  // clang-format on
+  return rows;
+}
+#pragma GCC diagnostic pop
+
+void Form4::ForgetControls() { ::ForgetControls(*this, ControlTable()); }
 
 bool Form4::Text1_KeyPress(int keyAscii) {
   GateBox box{Text1->text(), Text1->cursorPosition()};

@@ -1,12 +1,15 @@
 #pragma once
 #include <QLineEdit>
 #include <functional>
+#include <span>
 
 #include "options/PasswordGate.h"
 #include "platform/Window.h"
 
 class QLabel;
 class QTimer;
+template <class Form>
+struct ControlRow;
 
 // The password box: the window sees each key's code first, then the box handles the key itself.
 class GateTextBox : public QLineEdit {
@@ -41,13 +44,10 @@ class Form4 : public LoadableWindow {
 
  protected:
   FormWidget* Build() override;
-  void ForgetControls() override {
-    Label1 = nullptr;
-    Text1 = nullptr;
-    Label2 = nullptr;
-    Timer1 = nullptr;
-  }
+  void ForgetControls() override;
 
  private:
+  static std::span<const ControlRow<Form4>> ControlTable();
+
   std::function<void()> showAdvancedOptions_;
 };

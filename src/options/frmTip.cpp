@@ -8,6 +8,7 @@
 #include "app/SettingValue.h"
 #include "app/Settings.h"
 #include "platform/Accessibility.h"
+#include "platform/ControlTable.h"
 #include "platform/Controls.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Random.h"
@@ -20,8 +21,7 @@ const QString kTipsFileName = TipsFileName();
 // One tip per line and nothing to say how many: far more tips than anyone writes, a bound on
 // what each opening adds to the run's memory.
 constexpr qint64 kLargestTipsFile = 1024 * 1024;
-const long kBack = RGB(255, 192, 128);
-const long kWhite = RGB(255, 255, 255);
+constexpr ControlColour kBack = Rgb(255, 192, 128);
 
 // The store's switch; a value that is no number leaves the window showing, as when none is stored.
 bool TipsSwitchedOff() {
@@ -43,6 +43,16 @@ QPixmap BulbPicture() {
   p.drawRect(QRectF(8, 19, 8, 6));
   return picture;
 }
+
+// The tip's panel, with its picture in the top left corner.
+QWidget* TipPanel(QWidget* parent) {
+  auto* panel = new QWidget(parent);
+  auto* bulb = new QLabel(panel);
+  bulb->setPixmap(BulbPicture());
+  bulb->move(4, 4);
+  NameUncaptionedControls({{bulb, QStringLiteral("Light bulb")}});
+  return panel;
+}
 }  // namespace
 
 FormWidget* frmTip::Build() {
@@ -55,42 +65,9 @@ FormWidget* frmTip::Build() {
   w->setFixedSize(PixelsFromTwips(5415), PixelsFromTwips(3420));
   w->move(PixelsFromTwips(2370), PixelsFromTwips(2400));
   w->setAutoFillBackground(true);
-  SetBackColor(w, kBack);
-
-  Picture1 = new QWidget(w);
-  PlaceInTwips(Picture1, 120, 120, 3735, 2715);
-  Picture1->setAutoFillBackground(true);
-  SetBackColor(Picture1, kWhite);
-  auto* bulb = new QLabel(Picture1);
-  bulb->setPixmap(BulbPicture());
-  bulb->move(4, 4);
-  Label1 = new QLabel(QStringLiteral("Did you know..."), Picture1);
-  PlaceInTwips(Label1, 540, 180, 2655, 255);
-  SetBackColor(Label1, kWhite);
-  lblTipText = new QLabel(Picture1);
-  PlaceInTwips(lblTipText, 180, 840, 3255, 1635);
-  lblTipText->setTextFormat(Qt::PlainText);
-  lblTipText->setWordWrap(true);
-  lblTipText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  SetBackColor(lblTipText, kWhite);
-
-  auto button = [w](const QString& caption, double top) {
-    auto* b = new GraphicalButton(caption, w);
-    PlaceInTwips(b, 4080, top, 1215, 375);
-    SetBackColor(b, kBack);
-    return b;
-  };
-  cmdOK = button(QStringLiteral("OK"), 120);
-  cmdNextTip = button(QStringLiteral("&Next Tip"), 600);
-  Command1 = button(QStringLiteral("Previous Tip"), 1200);
-  Check1 = new CheckBox(QStringLiteral("Show Tips at Startup"), w);
-  PlaceInTwips(Check1, 240, 3000, 2295, 375);
-  Check1->setAutoFillBackground(true);
-  SetBackColor(Check1, kBack);
-
-  NameUncaptionedControls({{Picture1, QStringLiteral("Tip")},
-                           {bulb, QStringLiteral("Light bulb")},
-                           {lblTipText, QStringLiteral("Tip text")}});
+  SetBackColor(w, PackedColour(kBack));
+  constexpr ControlTableStyle kStyle{RowOrder::LastRowOnTop, RowOrder::LastRowOnTop, true};
+  ::BuildControls(*this, ControlTable(), kStyle, w);
   TabInReadingOrder(w);
 
   QObject::connect(cmdOK, &QPushButton::clicked, [this] { cmdOK_Click(); });
@@ -114,6 +91,44 @@ FormWidget* frmTip::Build() {
   w->onClose = [this] { Unload(); };
   return w;
 }
+
+// A row names only the columns it sets; the others keep their defaults.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+std::span<const ControlRow<frmTip>> frmTip::ControlTable() {
+  using K = ControlKind;
+  constexpr ControlColour kWhite = Rgb(255, 255, 255);
+  constexpr Qt::Alignment kMiddleLeft = Qt::AlignLeft | Qt::AlignVCenter;
+  // clang-format off
+  static const ControlRow<frmTip> rows[] = {
+    {Member<&frmTip::Picture1>(),
+     {.kind = K::Panel, .place = {120, 120, 3735, 2715}, .back = kWhite, .name = "Tip"},
+     [](frmTip&, QWidget* parent) -> QObject* { return TipPanel(parent); }},
+    // The labels lie on the white panel, which shows through them.
+    {Member<&frmTip::Label1>(),
+     {.kind = K::TransparentLabel, .caption = "Did you know...", .place = {540, 180, 2655, 255},
+      .back = kWhite, .within = Within::PanelAbove, .align = kMiddleLeft}},
+    {Member<&frmTip::lblTipText>(),
+     {.kind = K::TransparentLabel, .place = {180, 840, 3255, 1635}, .back = kWhite,
+      .name = "Tip text", .within = Within::PanelAbove}},
+    {Member<&frmTip::cmdOK>(),
+     {.kind = K::Button, .caption = "OK", .place = {4080, 120, 1215, 375}, .back = kBack}},
+    {Member<&frmTip::cmdNextTip>(),
+     {.kind = K::Button, .caption = "&Next Tip", .place = {4080, 600, 1215, 375},
+      .back = kBack}},
+    {Member<&frmTip::Command1>(),
+     {.kind = K::Button, .caption = "Previous Tip", .place = {4080, 1200, 1215, 375},
+      .back = kBack}},
+    {Member<&frmTip::Check1>(),
+     {.kind = K::CheckBox, .caption = "Show Tips at Startup", .place = {240, 3000, 2295, 375},
+      .back = kBack}},
+  };
+  // clang-format on
+  return rows;
+}
+#pragma GCC diagnostic pop
+
+void frmTip::ForgetControls() { ::ForgetControls(*this, ControlTable()); }
 
 void frmTip::Form_Load() {
   if (TipsSwitchedOff()) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <span>
 
 #include "options/TipCycle.h"
 #include "platform/Window.h"
@@ -8,13 +9,15 @@ class GraphicalButton;
 class QCheckBox;
 class QLabel;
 class QWidget;
+struct Settings;
+template <class Form>
+struct ControlRow;
 
 // The "Tip of the Day" window. Its tips and the number of the tip shown belong to the object,
 // so they carry over from one opening to the next within a run.
-struct Settings;
-
 class frmTip : public LoadableWindow {
  public:
+  // Its box shows and edits the settings' ShowTipsAtStartup.
   explicit frmTip(Settings& settings) : settings_(settings) {}
 
   // ---- controls (valid while loaded) ----
@@ -43,17 +46,11 @@ class frmTip : public LoadableWindow {
 
  protected:
   FormWidget* Build() override;
-  void ForgetControls() override {
-    Picture1 = nullptr;
-    Label1 = nullptr;
-    lblTipText = nullptr;
-    cmdOK = nullptr;
-    cmdNextTip = nullptr;
-    Command1 = nullptr;
-    Check1 = nullptr;
-  }
+  void ForgetControls() override;
   void Form_Load() override;
 
  private:
+  static std::span<const ControlRow<frmTip>> ControlTable();
+
   Settings& settings_;
 };
