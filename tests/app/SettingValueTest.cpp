@@ -16,7 +16,8 @@ TEST(SettingValue, NumberFormHasASignPositionAndATrailingSpace) {
       {0, " 0 "},    {1, " 1 "},     {-5, "-5 "},         {13172660, " 13172660 "},
       {-0.0, " 0 "}, {300, " 300 "}, {-32768, "-32768 "}, {2147483647, " 2147483647 "},
   };
-  for (const auto& c : cases) EXPECT_EQ(SettingValue::NumberForm(c.number), c.form) << c.number;
+  for (const auto& c : cases)
+    EXPECT_EQ(SettingValue::NumberForm(c.number), QString::fromUtf8(c.form)) << c.number;
 }
 
 TEST(SettingValue, ParsesNumbersWithSpacesAroundAndRejectsTheRest) {
@@ -78,26 +79,26 @@ TEST(SettingValue, TextReadIsKeptUntilCodeAssignsANumber) {
   SettingValue v = SettingValue::FromText(QStringLiteral("  7"), 1);
   EXPECT_TRUE(v.IsText());
   EXPECT_EQ(v.Number(), 7);
-  EXPECT_EQ(v.Text(), "  7");
+  EXPECT_EQ(v.Text(), QStringLiteral("  7"));
 
   v.TakeAs(3);  // taken as another number, still written as read
   EXPECT_TRUE(v.IsText());
   EXPECT_EQ(v.Number(), 3);
-  EXPECT_EQ(v.Text(), "  7");
+  EXPECT_EQ(v.Text(), QStringLiteral("  7"));
 
   v = 4;
   EXPECT_FALSE(v.IsText());
-  EXPECT_EQ(v.Text(), " 4 ");
+  EXPECT_EQ(v.Text(), QStringLiteral(" 4 "));
 }
 
 TEST(SettingValue, TextThatIsNoNumberIsTakenAsTheFallback) {
   const SettingValue v = SettingValue::FromText(QStringLiteral("yes"), 300);
   EXPECT_EQ(v.Number(), 300);
   EXPECT_TRUE(v == 300);
-  EXPECT_EQ(v.Text(), "yes");
+  EXPECT_EQ(v.Text(), QStringLiteral("yes"));
   const SettingValue empty = SettingValue::FromText(QString(), 1);
   EXPECT_EQ(empty.Number(), 1);
-  EXPECT_EQ(empty.Text(), "");
+  EXPECT_EQ(empty.Text(), QStringLiteral(""));
 }
 
 TEST(SettingValue, IntRoundsHalfToEvenAndStaysInsideTheIntRange) {

@@ -27,10 +27,10 @@ struct StartedEngine {
 // Started with the relative name of a WAV that is not the folder's first file, the real engine
 // plays that file to its end.
 TEST(StartupEngine, TheNamedFilePlaysToItsEnd) {
-  QFile(QDir(TestHome()).filePath("save.vqx")).open(QIODevice::WriteOnly);
+  QFile(QDir(TestHome()).filePath(QStringLiteral("save.vqx"))).open(QIODevice::WriteOnly);
   QTemporaryDir media;
-  WriteWav(media.filePath("a.wav"), 0.6);
-  WriteWav(media.filePath("b.wav"), 0.6);
+  WriteWav(media.filePath(QStringLiteral("a.wav")), 0.6);
+  WriteWav(media.filePath(QStringLiteral("b.wav")), 0.6);
   const QString previous = QDir::currentPath();
   ASSERT_TRUE(QDir::setCurrent(media.path()));
 
@@ -43,7 +43,7 @@ TEST(StartupEngine, TheNamedFilePlaysToItsEnd) {
   form.Load();
   QDir::setCurrent(previous);
 
-  EXPECT_EQ(engine.URL(), QDir(media.path()).absoluteFilePath("b.wav"));
+  EXPECT_EQ(engine.URL(), QDir(media.path()).absoluteFilePath(QStringLiteral("b.wav")));
   EXPECT_EQ(engine.playState(), MediaEngine::Transitioning);
   ASSERT_TRUE(WaitUntil([&] { return states.contains(MediaEngine::Playing); }, 5000));
   ASSERT_TRUE(WaitUntil([&] { return engine.playState() == MediaEngine::Stopped; }, 5000));
@@ -52,7 +52,7 @@ TEST(StartupEngine, TheNamedFilePlaysToItsEnd) {
   // Repeat is off and no playlist is on: nothing starts again.
   ProcessEventsFor(400);
   EXPECT_EQ(engine.playState(), MediaEngine::Stopped);
-  EXPECT_EQ(engine.URL(), QDir(media.path()).absoluteFilePath("b.wav"));
+  EXPECT_EQ(engine.URL(), QDir(media.path()).absoluteFilePath(QStringLiteral("b.wav")));
   form.Unload();
 }
 
@@ -60,13 +60,13 @@ TEST(StartupEngine, TheNamedFilePlaysToItsEnd) {
 // load sequence plays: libmpv opens it once. On a first run it plays after the first-run message.
 TEST(StartupEngine, TheFileOpenedWhileTheSplashShowsIsTheOneThatPlays) {
   QTemporaryDir media;
-  WriteWav(media.filePath("a.wav"), 0.6);
-  WriteWav(media.filePath("b.wav"), 0.6);
-  const QString target = QDir(media.path()).absoluteFilePath("b.wav");
+  WriteWav(media.filePath(QStringLiteral("a.wav")), 0.6);
+  WriteWav(media.filePath(QStringLiteral("b.wav")), 0.6);
+  const QString target = QDir(media.path()).absoluteFilePath(QStringLiteral("b.wav"));
   for (const bool firstRun : {false, true}) {
     SCOPED_TRACE(firstRun ? "first run" : "settings file present");
     CapturedMessages().clear();
-    const QString settings = QDir(TestHome()).filePath("save.vqx");
+    const QString settings = QDir(TestHome()).filePath(QStringLiteral("save.vqx"));
     QFile::remove(settings);
     if (!firstRun) QFile(settings).open(QIODevice::WriteOnly);
     const QString previous = QDir::currentPath();

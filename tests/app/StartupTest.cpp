@@ -28,11 +28,16 @@ void WriteBytes(const QString& path, const QByteArray& bytes) { WriteFileBytes(p
 
 // A complete settings file as a run with SaveSettings 1 writes it.
 QByteArray FullSettingsFile(const QString& skinPath) {
-  QStringList lines = {" 0 ", " 1 ",        " 4 ", "9869050", " 1 ",  " 0 ", " 0 ", " 0 ", " 0 ",
-                       " 2 ", " 13172660 ", " 2 ", " 1200 ",  " 17 ", " 2 ", " 0 ", " 1 ", " 1 "};
+  QStringList lines = {
+      QStringLiteral(" 0 "),     QStringLiteral(" 1 "),        QStringLiteral(" 4 "),
+      QStringLiteral("9869050"), QStringLiteral(" 1 "),        QStringLiteral(" 0 "),
+      QStringLiteral(" 0 "),     QStringLiteral(" 0 "),        QStringLiteral(" 0 "),
+      QStringLiteral(" 2 "),     QStringLiteral(" 13172660 "), QStringLiteral(" 2 "),
+      QStringLiteral(" 1200 "),  QStringLiteral(" 17 "),       QStringLiteral(" 2 "),
+      QStringLiteral(" 0 "),     QStringLiteral(" 1 "),        QStringLiteral(" 1 ")};
   for (int i = 0; i < 80; ++i) lines.append(i == 0 ? skinPath : QString());
   for (int i = 0; i < 80; ++i) lines.append(i == 0 ? QStringLiteral("pic ( /x/ ) ") : QString());
-  lines.append(" 0 ");
+  lines.append(QStringLiteral(" 0 "));
   QByteArray bytes;
   for (const QString& l : lines) bytes += l.toUtf8() + "\r\n";
   return bytes;
@@ -52,7 +57,7 @@ Form1Services HandDriven(FakeMediaEngine& engine) {
 TEST_F(StartupTest, FirstRunShowsTheMessageOnceAndEndsWithAnEmptyFile) {
   LoadForm({}, /*emptySettingsFile=*/false);
   EXPECT_EQ(CapturedTexts(), QStringList{kFirstRun});
-  EXPECT_EQ(CapturedMessages().front().title, "QUARVELINE Media Player");
+  EXPECT_EQ(CapturedMessages().front().title, QStringLiteral("QUARVELINE Media Player"));
   EXPECT_EQ(State().settings.ThemeMode.Int(), 1);
   EXPECT_EQ(State().settings.SaveSettings.Int(), 0);
   form->Form_Unload();
@@ -66,13 +71,14 @@ TEST_F(StartupTest, AnEmptyFileStartsSilentlyOnDefaults) {
   EXPECT_TRUE(CapturedTexts().isEmpty());
   EXPECT_EQ(State().settings.ScrollTitle.Int(), 1);
   EXPECT_EQ(State().playback.PlaybackStopped, -1);
-  EXPECT_EQ(State().tick.TitleText, QString(161, ' ') + "QUARVELINE Media Player v 4.0.0");
+  EXPECT_EQ(State().tick.TitleText,
+            QString(161, QLatin1Char(' ')) + QStringLiteral("QUARVELINE Media Player v 4.0.0"));
   EXPECT_EQ(State().tick.ScrollText, State().tick.TitleText);
   EXPECT_EQ(State().tick.ScrollPos, 190);
   EXPECT_EQ(State().tick.NowPlayingFlicker, -1);
   EXPECT_EQ(State().skins.SkinWindowRaised, 1);
   for (int i = 0; i <= 50; ++i) EXPECT_EQ(State().playlist.ShufflePlayed[i], 100);
-  EXPECT_EQ(State().settings.FixedPlayColor, "9869050");
+  EXPECT_EQ(State().settings.FixedPlayColor, QStringLiteral("9869050"));
   EXPECT_EQ(State().settings.SkinListColor.Number(), 13172660);
 }
 
@@ -112,7 +118,7 @@ TEST_F(StartupTest, AShortFileShowsTheMessageAndKeepsWhatItHad) {
   LoadForm({}, /*emptySettingsFile=*/false);
   EXPECT_EQ(CapturedTexts(), QStringList{kFirstRun});
   EXPECT_EQ(State().settings.ScrollTitle.Int(), 0);
-  EXPECT_EQ(State().settings.SkinPaths[0], "/pics/a.jpg");
+  EXPECT_EQ(State().settings.SkinPaths[0], QStringLiteral("/pics/a.jpg"));
   EXPECT_EQ(State().settings.ShowTipsAtStartup.Int(), 0);
 }
 
@@ -149,28 +155,29 @@ class CommandLineTest : public StartupTest {
         {"absolute, from another folder", working.path(), target},
         {"relative to the working folder", music.path(), QFileInfo(target).fileName()},
         {"with ./ and ..", music.path(),
-         "./../" + QDir(music.path()).dirName() + "/" + QFileInfo(target).fileName()},
+         QStringLiteral("./../") + QDir(music.path()).dirName() + QStringLiteral("/") +
+             QFileInfo(target).fileName()},
         {"as a file:// URL", working.path(), QUrl::fromLocalFile(target).toString()},
     };
   }
   static QString NotFound(const QString& name) {
-    return "The file " + name + " could not be found.";
+    return QStringLiteral("The file ") + name + QStringLiteral(" could not be found.");
   }
 
   QTemporaryDir working;  // where the program is started, with media of its own
   QTemporaryDir music;    // another folder
   void SetUp() override {
-    WriteWav(working.filePath("a_first.wav"), 0.1);
-    WriteWav(music.filePath("a_tone.wav"), 0.1);
-    WriteWav(music.filePath("b_tone.wav"), 0.1);
-    WriteWav(music.filePath("c_tone.wav"), 0.1);
+    WriteWav(working.filePath(QStringLiteral("a_first.wav")), 0.1);
+    WriteWav(music.filePath(QStringLiteral("a_tone.wav")), 0.1);
+    WriteWav(music.filePath(QStringLiteral("b_tone.wav")), 0.1);
+    WriteWav(music.filePath(QStringLiteral("c_tone.wav")), 0.1);
   }
 };
 
 // One media file, named in any of the ways a desktop or a shell passes it, plays from the browser:
 // its folder is open, it is selected, and it is what the engine plays.
 TEST_F(CommandLineTest, ANamedMediaFilePlaysFromItsOwnFolder) {
-  const QString target = QDir(music.path()).filePath("b_tone.wav");
+  const QString target = QDir(music.path()).filePath(QStringLiteral("b_tone.wav"));
   const QList<NamedWay> cases = WaysOfNaming(target);
   for (const NamedWay& c : cases) {
     SCOPED_TRACE(c.how);
@@ -179,8 +186,8 @@ TEST_F(CommandLineTest, ANamedMediaFilePlaysFromItsOwnFolder) {
     EXPECT_TRUE(CapturedTexts().isEmpty());
     EXPECT_EQ(engine.URL(), target);
     EXPECT_EQ(form->Dir1->Path(), music.path());
-    EXPECT_EQ(form->File1->FileName(), "b_tone.wav");
-    EXPECT_EQ(form->Label3->text(), "b_tone.wav");
+    EXPECT_EQ(form->File1->FileName(), QStringLiteral("b_tone.wav"));
+    EXPECT_EQ(form->Label3->text(), QStringLiteral("b_tone.wav"));
     EXPECT_EQ(Value(form->Check2), 0);
     EXPECT_EQ(State().playback.PlaybackStopped, 0);
     EXPECT_EQ(State().playback.PlayerShown, 1);
@@ -191,32 +198,36 @@ TEST_F(CommandLineTest, ANamedMediaFilePlaysFromItsOwnFolder) {
 }
 
 TEST_F(CommandLineTest, AnAudioCdTrackFileTakesTheTargetRule) {
-  WriteFileBytes(music.filePath("Track05.cda"), QByteArray(44, '\0'));
-  LoadIn(working.path(), {music.filePath("Track05.cda")});
-  EXPECT_EQ(engine.URL(), "wmpcd://0/05");
+  WriteFileBytes(music.filePath(QStringLiteral("Track05.cda")), QByteArray(44, '\0'));
+  LoadIn(working.path(), {music.filePath(QStringLiteral("Track05.cda"))});
+  EXPECT_EQ(engine.URL(), QStringLiteral("wmpcd://0/05"));
 }
 
 TEST_F(CommandLineTest, SeveralFilesFillThePlaylistInOrderAndTheFirstStarts) {
-  LoadIn(working.path(), {music.filePath("c_tone.wav"), music.filePath("a_tone.wav"),
-                          music.filePath("b_tone.wav")});
+  LoadIn(working.path(), {music.filePath(QStringLiteral("c_tone.wav")),
+                          music.filePath(QStringLiteral("a_tone.wav")),
+                          music.filePath(QStringLiteral("b_tone.wav"))});
   EXPECT_TRUE(CapturedTexts().isEmpty());
   EXPECT_EQ(Value(form->Check2), 1);
   EXPECT_TRUE(form->List1->isEnabled());
-  EXPECT_EQ(Items(), (QStringList{"c_tone.wav", "a_tone.wav", "b_tone.wav"}));
+  EXPECT_EQ(Items(), (QStringList{QStringLiteral("c_tone.wav"), QStringLiteral("a_tone.wav"),
+                                  QStringLiteral("b_tone.wav")}));
   EXPECT_EQ(State().playlist.PlaylistCount, 3);
-  EXPECT_EQ(State().playlist.PlaylistPaths[2], music.filePath("b_tone.wav"));
+  EXPECT_EQ(State().playlist.PlaylistPaths[2], music.filePath(QStringLiteral("b_tone.wav")));
   EXPECT_TRUE(engine.urlsSet.isEmpty());
   form->Timer1_Timer();
-  EXPECT_EQ(engine.urlsSet, QStringList{music.filePath("c_tone.wav")});
+  EXPECT_EQ(engine.urlsSet, QStringList{music.filePath(QStringLiteral("c_tone.wav"))});
 }
 
 TEST_F(CommandLineTest, PlaylistsAndFilesTogetherGiveOneListInTheOrderNamed) {
-  WriteFileBytes(music.filePath("one.pla"), "/m/1.mp3\r\n#kept.mp3\r\n");
-  WriteFileBytes(music.filePath("TWO.M3U"), "#EXTM3U\n#EXTINF:2,Two\n/m/2.mp3\n");
+  WriteFileBytes(music.filePath(QStringLiteral("one.pla")), "/m/1.mp3\r\n#kept.mp3\r\n");
+  WriteFileBytes(music.filePath(QStringLiteral("TWO.M3U")), "#EXTM3U\n#EXTINF:2,Two\n/m/2.mp3\n");
   LoadIn(working.path(),
-         {music.filePath("one.pla"), music.filePath("a_tone.wav"), music.filePath("TWO.M3U")});
+         {music.filePath(QStringLiteral("one.pla")), music.filePath(QStringLiteral("a_tone.wav")),
+          music.filePath(QStringLiteral("TWO.M3U"))});
   EXPECT_TRUE(CapturedTexts().isEmpty());
-  EXPECT_EQ(Items(), (QStringList{"1.mp3", "#kept.mp3", "a_tone.wav", "2.mp3"}));
+  EXPECT_EQ(Items(), (QStringList{QStringLiteral("1.mp3"), QStringLiteral("#kept.mp3"),
+                                  QStringLiteral("a_tone.wav"), QStringLiteral("2.mp3")}));
   EXPECT_EQ(State().playlist.PlaylistCount, 4);
 }
 
@@ -227,16 +238,22 @@ TEST_F(CommandLineTest, OnePlaylistOfEitherKindAndAnyCaseLoads) {
     QStringList items;
   };
   const QList<Case> cases = {
-      {"list.pla", "/m/a.mp3\r\n#b.mp3\r\n", {"a.mp3", "#b.mp3"}},  // .pla lists every line
-      {"LIST.PLA", "/m/a.mp3\r\n", {"a.mp3"}},
-      {"list.m3u", "#EXTM3U\n#EXTINF:1,A\n/m/a.mp3\n", {"a.mp3"}},  // .m3u skips directives
-      {"List.M3u", "/m/a.mp3\n", {"a.mp3"}},
-      {"oldpla", "/m/a.mp3\n", {"a.mp3"}},  // the old test: "pla" before the closing quote
+      {"list.pla",
+       "/m/a.mp3\r\n#b.mp3\r\n",
+       {QStringLiteral("a.mp3"), QStringLiteral("#b.mp3")}},  // .pla lists every line
+      {"LIST.PLA", "/m/a.mp3\r\n", {QStringLiteral("a.mp3")}},
+      {"list.m3u",
+       "#EXTM3U\n#EXTINF:1,A\n/m/a.mp3\n",
+       {QStringLiteral("a.mp3")}},  // .m3u skips directives
+      {"List.M3u", "/m/a.mp3\n", {QStringLiteral("a.mp3")}},
+      {"oldpla",
+       "/m/a.mp3\n",
+       {QStringLiteral("a.mp3")}},  // the old test: "pla" before the closing quote
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteFileBytes(music.filePath(c.name), c.bytes);
-    LoadIn(working.path(), {music.filePath(c.name)});
+    WriteFileBytes(music.filePath(QString::fromUtf8(c.name)), c.bytes);
+    LoadIn(working.path(), {music.filePath(QString::fromUtf8(c.name))});
     EXPECT_TRUE(CapturedTexts().isEmpty());
     EXPECT_EQ(Value(form->Check2), 1);
     EXPECT_EQ(Items(), c.items);
@@ -245,15 +262,17 @@ TEST_F(CommandLineTest, OnePlaylistOfEitherKindAndAnyCaseLoads) {
 }
 
 TEST_F(CommandLineTest, AMissingNameGetsItsOwnMessageAndTheOthersStillOpen) {
-  LoadIn(working.path(), {"nothing.mp3", music.filePath("a_tone.wav"), "/no/list.pla",
-                          music.filePath("b_tone.wav")});
-  EXPECT_EQ(CapturedTexts(), (QStringList{NotFound("nothing.mp3"), NotFound("/no/list.pla")}));
-  EXPECT_EQ(Items(), (QStringList{"a_tone.wav", "b_tone.wav"}));
+  LoadIn(working.path(),
+         {QStringLiteral("nothing.mp3"), music.filePath(QStringLiteral("a_tone.wav")),
+          QStringLiteral("/no/list.pla"), music.filePath(QStringLiteral("b_tone.wav"))});
+  EXPECT_EQ(CapturedTexts(), (QStringList{NotFound(QStringLiteral("nothing.mp3")),
+                                          NotFound(QStringLiteral("/no/list.pla"))}));
+  EXPECT_EQ(Items(), (QStringList{QStringLiteral("a_tone.wav"), QStringLiteral("b_tone.wav")}));
 }
 
 TEST_F(CommandLineTest, OnlyMissingNamesPlayNothingAndShowNoFirstRunMessage) {
-  LoadIn(working.path(), {"x"});
-  EXPECT_EQ(CapturedTexts(), QStringList{NotFound("x")});
+  LoadIn(working.path(), {QStringLiteral("x")});
+  EXPECT_EQ(CapturedTexts(), QStringList{NotFound(QStringLiteral("x"))});
   EXPECT_TRUE(engine.urlsSet.isEmpty());
   EXPECT_EQ(State().playback.PlaybackStopped, -1);
 }
@@ -277,12 +296,12 @@ TEST_F(CommandLineTest, HandedOverNamesWaitForAModalWindowToClose) {
   modal.setModal(true);
   modal.show();
   ASSERT_TRUE(WaitUntil([] { return QApplication::activeModalWidget() != nullptr; }, 2000));
-  program->OpenHandedOver({"b_tone.wav"}, music.path());
+  program->OpenHandedOver({QStringLiteral("b_tone.wav")}, music.path());
   ProcessEventsFor(600);
   EXPECT_TRUE(engine.urlsSet.isEmpty());
   modal.close();
   EXPECT_TRUE(WaitUntil([&] { return !engine.urlsSet.isEmpty(); }, 3000));
-  EXPECT_EQ(engine.urlsSet, QStringList{music.filePath("b_tone.wav")});
+  EXPECT_EQ(engine.urlsSet, QStringList{music.filePath(QStringLiteral("b_tone.wav"))});
 }
 
 // A second start hands over its names: they wait for the main window's load, then open as its
@@ -290,18 +309,19 @@ TEST_F(CommandLineTest, HandedOverNamesWaitForAModalWindowToClose) {
 TEST_F(CommandLineTest, HandedOverNamesWaitForTheMainWindowThenOpen) {
   QFile(SettingsPath()).open(QIODevice::WriteOnly);
   program->Splash().Load();
-  program->OpenHandedOver({"b_tone.wav"}, music.path());
+  program->OpenHandedOver({QStringLiteral("b_tone.wav")}, music.path());
   EXPECT_TRUE(engine.urlsSet.isEmpty());
   for (int i = 0; i < 26; ++i) program->Splash().Timer1_Timer();
   ASSERT_TRUE(program->MainWindowOpened());
-  EXPECT_EQ(engine.urlsSet, QStringList{music.filePath("b_tone.wav")});
+  EXPECT_EQ(engine.urlsSet, QStringList{music.filePath(QStringLiteral("b_tone.wav"))});
 
   engine.state = MediaEngine::Playing;
-  program->OpenHandedOver({"a_tone.wav", "c_tone.wav"}, music.path());
+  program->OpenHandedOver({QStringLiteral("a_tone.wav"), QStringLiteral("c_tone.wav")},
+                          music.path());
   EXPECT_EQ(engine.stopCalls, 1);
-  EXPECT_EQ(Items(), (QStringList{"a_tone.wav", "c_tone.wav"}));
+  EXPECT_EQ(Items(), (QStringList{QStringLiteral("a_tone.wav"), QStringLiteral("c_tone.wav")}));
   form->Timer1_Timer();
-  EXPECT_EQ(engine.urlsSet.last(), music.filePath("a_tone.wav"));
+  EXPECT_EQ(engine.urlsSet.last(), music.filePath(QStringLiteral("a_tone.wav")));
 }
 
 // A file made after the browser listed its folder (a download, a new recording) is selected as a
@@ -310,25 +330,26 @@ TEST_F(CommandLineTest, AHandedOverFileMadeAfterTheFolderWasListedIsSelected) {
   QFile(SettingsPath()).open(QIODevice::WriteOnly);
   program->Splash().Load();
   for (int i = 0; i < 26; ++i) program->Splash().Timer1_Timer();
-  program->OpenHandedOver({"a_tone.wav"}, music.path());
+  program->OpenHandedOver({QStringLiteral("a_tone.wav")}, music.path());
   ASSERT_EQ(form->File1->FileName(), QStringLiteral("a_tone.wav"));
-  WriteWav(music.filePath("d_new.wav"), 0.1);
-  program->OpenHandedOver({"d_new.wav"}, music.path());
+  WriteWav(music.filePath(QStringLiteral("d_new.wav")), 0.1);
+  program->OpenHandedOver({QStringLiteral("d_new.wav")}, music.path());
   EXPECT_EQ(form->File1->FileName(), QStringLiteral("d_new.wav"));
-  EXPECT_EQ(engine.urlsSet.last(), music.filePath("d_new.wav"));
+  EXPECT_EQ(engine.urlsSet.last(), music.filePath(QStringLiteral("d_new.wav")));
 }
 
 // While the splash shows, the one media file the command line names is opened ahead; the load
 // sequence then asks for that very target, so the engine plays it from there. Every form a name
 // may take must lead to the same target, or the file would be opened twice.
 TEST_F(CommandLineTest, TheFileOpenedAheadIsTheOneTheLoadSequencePlays) {
-  const QString target = QDir(music.path()).filePath("b_tone.wav");
+  const QString target = QDir(music.path()).filePath(QStringLiteral("b_tone.wav"));
   QList<NamedWay> cases = WaysOfNaming(target);
-  cases.append({"after a missing name", music.path(), "nothing.mp3"});
+  cases.append({"after a missing name", music.path(), QStringLiteral("nothing.mp3")});
   for (const NamedWay& c : cases) {
     SCOPED_TRACE(c.how);
-    const QStringList arguments =
-        c.argument == "nothing.mp3" ? QStringList{c.argument, target} : QStringList{c.argument};
+    const QStringList arguments = c.argument == QStringLiteral("nothing.mp3")
+                                      ? QStringList{c.argument, target}
+                                      : QStringList{c.argument};
     ForgetEngine();
     CapturedMessages().clear();
     QFile(SettingsPath()).open(QIODevice::WriteOnly);
@@ -351,16 +372,16 @@ TEST_F(CommandLineTest, TheFileOpenedAheadIsTheOneTheLoadSequencePlays) {
 
 // Names that do not start one file at once open nothing ahead; the load sequence does as always.
 TEST_F(CommandLineTest, OnlyOneMediaFileIsOpenedAhead) {
-  WriteFileBytes(music.filePath("list.pla"), "/m/a.mp3\r\n");
+  WriteFileBytes(music.filePath(QStringLiteral("list.pla")), "/m/a.mp3\r\n");
   const QList<QStringList> cases = {
       {},
-      {music.filePath("list.pla")},
+      {music.filePath(QStringLiteral("list.pla"))},
       {music.path()},
-      {"nothing.mp3"},
-      {music.filePath("a_tone.wav"), music.filePath("b_tone.wav")},
+      {QStringLiteral("nothing.mp3")},
+      {music.filePath(QStringLiteral("a_tone.wav")), music.filePath(QStringLiteral("b_tone.wav"))},
   };
   for (const QStringList& arguments : cases) {
-    SCOPED_TRACE(arguments.join(' ').toStdString());
+    SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
     ForgetEngine();
     MakeProgram(arguments);
     program->PreOpenCommandLine();
@@ -371,7 +392,7 @@ TEST_F(CommandLineTest, OnlyOneMediaFileIsOpenedAhead) {
 // The first start ever from a file manager's "Open with": the first-run message, then the named
 // file plays, from the load opened ahead; the rest of the load sequence is still skipped.
 TEST_F(CommandLineTest, AFirstStartShowsTheMessageThenPlaysTheNamedFile) {
-  const QString target = music.filePath("b_tone.wav");
+  const QString target = music.filePath(QStringLiteral("b_tone.wav"));
   MakeProgram({target});
   program->Splash().Load();
   program->PreOpenCommandLine();
@@ -392,16 +413,16 @@ TEST_F(CommandLineTest, AFirstStartShowsTheMessageThenPlaysTheNamedFile) {
 // A damaged settings file ends the load sequence as a first start does; a named playlist still
 // loads, and names of nothing are still told.
 TEST_F(CommandLineTest, AfterTheFirstRunMessageTheNamesStillOpen) {
-  WriteFileBytes(music.filePath("list.pla"), "/m/1.mp3\r\n/m/2.mp3\r\n");
+  WriteFileBytes(music.filePath(QStringLiteral("list.pla")), "/m/1.mp3\r\n/m/2.mp3\r\n");
   WriteBytes(SettingsPath(), "not a number\r\n");
   const QString previous = QDir::currentPath();
   ASSERT_TRUE(QDir::setCurrent(working.path()));
-  MakeProgram({music.filePath("list.pla"), "nothing.mp3"});
+  MakeProgram({music.filePath(QStringLiteral("list.pla")), QStringLiteral("nothing.mp3")});
   form->Load();
   QDir::setCurrent(previous);
-  EXPECT_EQ(CapturedTexts(), (QStringList{kFirstRun, NotFound("nothing.mp3")}));
+  EXPECT_EQ(CapturedTexts(), (QStringList{kFirstRun, NotFound(QStringLiteral("nothing.mp3"))}));
   EXPECT_EQ(Value(form->Check2), 1);
-  EXPECT_EQ(Items(), (QStringList{"1.mp3", "2.mp3"}));
+  EXPECT_EQ(Items(), (QStringList{QStringLiteral("1.mp3"), QStringLiteral("2.mp3")}));
 }
 
 // Told once, when the main window opens over the splash; the window then works as usual.
@@ -412,7 +433,8 @@ TEST_F(StartupTest, AnEngineThatCouldNotStartIsToldOnceAndTheWindowWorks) {
   for (int i = 0; i < 26; ++i) program->Splash().Timer1_Timer();
   ASSERT_TRUE(program->MainWindowOpened());
   EXPECT_EQ(CapturedTexts(),
-            QStringList{"The media engine could not start: libmpv could not be created."});
+            QStringList{
+                QStringLiteral("The media engine could not start: libmpv could not be created.")});
   for (int i = 0; i < 20; ++i) form->Timer1_Timer();
   EXPECT_EQ(CapturedTexts().size(), 1) << "told once, not again by the tick";
   EXPECT_TRUE(form->IsLoaded());
@@ -436,15 +458,15 @@ TEST_F(StartupTest, ASettingsFileThatCannotBeWrittenAtExitIsToldOnce) {
   form->Form_Terminate();
   EXPECT_TRUE(CapturedTexts().isEmpty());
   const QString home = TestHome();
-  WriteBytes(home + "/plain", "x");
+  WriteBytes(home + QStringLiteral("/plain"), "x");
   const struct {
     const char* how;
     QString folder;
     int saveSettings;
   } cases[] = {
-      {"the folder is gone, writing", home + "/gone", 1},
-      {"the folder is gone, emptying", home + "/gone", 0},
-      {"the folder is a file", home + "/plain", 1},
+      {"the folder is gone, writing", home + QStringLiteral("/gone"), 1},
+      {"the folder is gone, emptying", home + QStringLiteral("/gone"), 0},
+      {"the folder is a file", home + QStringLiteral("/plain"), 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.how);
@@ -454,9 +476,10 @@ TEST_F(StartupTest, ASettingsFileThatCannotBeWrittenAtExitIsToldOnce) {
     form->Form_Terminate();
     ASSERT_EQ(CapturedTexts().size(), 1);
     const QString text = CapturedTexts().constFirst();
-    EXPECT_TRUE(text.startsWith("The settings could not be saved in the folder " + c.folder + " ("))
+    EXPECT_TRUE(text.startsWith(QStringLiteral("The settings could not be saved in the folder ") +
+                                c.folder + QStringLiteral(" (")))
         << text.toStdString();
-    EXPECT_FALSE(text.contains("()")) << "the reason is given";
+    EXPECT_FALSE(text.contains(QStringLiteral("()"))) << "the reason is given";
   }
   qputenv("QUARVELINE_HOME", QFile::encodeName(home));
   EXPECT_EQ(ReadAll(SettingsPath()).count("\r\n"), 179);  // the file written first stayed

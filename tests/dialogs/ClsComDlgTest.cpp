@@ -37,7 +37,8 @@ TEST(ClsComDlgFilter, IsStoredWithNulSeparatorsAndOffersItsPairs) {
   ClsComDlg dialog;
   EXPECT_EQ(dialog.Filter(), QString());
   dialog.SetFilter(QStringLiteral("A|*.a|B|*.b"));
-  EXPECT_EQ(dialog.Filter(), QStringLiteral("A") + kNul + "*.a" + kNul + "B" + kNul + "*.b");
+  EXPECT_EQ(dialog.Filter(), QStringLiteral("A") + kNul + QStringLiteral("*.a") + kNul +
+                                 QStringLiteral("B") + kNul + QStringLiteral("*.b"));
   EXPECT_EQ(dialog.FilterPairs(),
             (QList<FileFilterPair>{{QStringLiteral("A"), QStringLiteral("*.a")},
                                    {QStringLiteral("B"), QStringLiteral("*.b")}}));
@@ -166,7 +167,7 @@ class ToolkitFileDialog : public testing::Test {
     FileDialogRequest r;
     r.save = save;
     r.title = QStringLiteral(" Save Playlist ");
-    r.initialFolder = folder.path() + "/";
+    r.initialFolder = folder.path() + QStringLiteral("/");
     r.filters = {{QStringLiteral("Playlist Files (*.pla)"), QStringLiteral("*.pla")},
                  {QStringLiteral("Playlist Files(*.m3u)"), QStringLiteral("*.m3u")}};
     r.flags = flags;
@@ -351,7 +352,7 @@ TEST_F(ClsComDlgFont, TheNextDialogStartsFromTheLastSizeAndACancelKeepsTheResult
 
 TEST_F(ClsComDlgFont, AFaceNameEndsAtItsFirstNul) {
   ChosenFont chosen = Font(100);
-  chosen.faceName = QStringLiteral("Arial") + kNul + "junk";
+  chosen.faceName = QStringLiteral("Arial") + kNul + QStringLiteral("junk");
   replies = {chosen};
   ClsComDlg dialog;
   dialog.ShowFont(nullptr);

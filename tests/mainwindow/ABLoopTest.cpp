@@ -12,7 +12,7 @@ class ABLoopTest : public Form1Test {
   void SetUp() override {
     LoadForm();
     ASSERT_FALSE(Visible(form->Command14));
-    ASSERT_EQ(form->Command14->text(), "&A");
+    ASSERT_EQ(form->Command14->text(), QStringLiteral("&A"));
   }
 
   void TakePointAt(double seconds) {
@@ -31,13 +31,13 @@ class ABLoopTest : public Form1Test {
 TEST_F(ABLoopTest, TheSwitchWalksThroughWaitingForAAndBToLooping) {
   SetValue(form->Check5, 1);
   EXPECT_TRUE(Visible(form->Command14));
-  EXPECT_EQ(form->Command14->text(), "&A");
+  EXPECT_EQ(form->Command14->text(), QStringLiteral("&A"));
   EXPECT_EQ(State().playback.ABButtonShown, 1);
   EXPECT_FALSE(State().playback.ABLoopActive);
 
   TakePointAt(10.0);
   EXPECT_EQ(State().playback.ABPointA, 10.0);
-  EXPECT_EQ(form->Command14->text(), "&B");
+  EXPECT_EQ(form->Command14->text(), QStringLiteral("&B"));
   EXPECT_TRUE(Visible(form->Command14));
   EXPECT_FALSE(State().playback.ABLoopActive);
 
@@ -58,7 +58,7 @@ TEST_F(ABLoopTest, TheSwitchWalksThroughWaitingForAAndBToLooping) {
   // Checking it again starts over, waiting for A.
   SetValue(form->Check5, 1);
   EXPECT_TRUE(Visible(form->Command14));
-  EXPECT_EQ(form->Command14->text(), "&A");
+  EXPECT_EQ(form->Command14->text(), QStringLiteral("&A"));
   EXPECT_FALSE(State().playback.ABLoopActive);
 }
 
@@ -70,7 +70,7 @@ TEST_F(ABLoopTest, UncheckingWhileWaitingForBHidesTheButtonAndCheckingShowsA) {
   EXPECT_FALSE(State().playback.ABLoopActive);
   SetValue(form->Check5, 1);
   EXPECT_TRUE(Visible(form->Command14));
-  EXPECT_EQ(form->Command14->text(), "&A");
+  EXPECT_EQ(form->Command14->text(), QStringLiteral("&A"));
   TakePointAt(4.0);
   EXPECT_EQ(State().playback.ABPointA, 4.0);  // a fresh A, not B
   EXPECT_FALSE(State().playback.ABLoopActive);

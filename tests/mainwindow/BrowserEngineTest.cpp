@@ -14,9 +14,9 @@ namespace {
 class BrowserEngineTest : public testing::Test {
  protected:
   void SetUp() override {
-    QFile(QDir(TestHome()).filePath("save.vqx")).open(QIODevice::WriteOnly);
-    WriteWav(media.filePath("tone.wav"), 0.5);
-    QFile mp3(media.filePath("SONG.MP3"));
+    QFile(QDir(TestHome()).filePath(QStringLiteral("save.vqx"))).open(QIODevice::WriteOnly);
+    WriteWav(media.filePath(QStringLiteral("tone.wav")), 0.5);
+    QFile mp3(media.filePath(QStringLiteral("SONG.MP3")));
     mp3.open(QIODevice::WriteOnly);
     mp3.write("not really an mp3");
     mp3.close();
@@ -42,7 +42,7 @@ class BrowserEngineTest : public testing::Test {
 
 TEST_F(BrowserEngineTest, DoubleClickOnTheWavPlaysItToItsEnd) {
   ASSERT_EQ(form->File1->ListCount(), 2);  // SONG.MP3 is listed too, whatever its case
-  form->File1->SetListIndex(form->File1->List(0) == "tone.wav" ? 0 : 1);
+  form->File1->SetListIndex(form->File1->List(0) == QStringLiteral("tone.wav") ? 0 : 1);
   QList<int> states;
   QObject::connect(&engine, &MpvEngine::stateChanged, [&](int s) { states.append(s); });
   form->File1_DblClick();
@@ -50,16 +50,16 @@ TEST_F(BrowserEngineTest, DoubleClickOnTheWavPlaysItToItsEnd) {
   ASSERT_TRUE(WaitUntil([&] { return engine.playState() == MediaEngine::Playing; }, 5000));
   ASSERT_TRUE(WaitUntil([&] { return engine.playState() == MediaEngine::Stopped; }, 5000));
   EXPECT_TRUE(states.contains(MediaEngine::Playing));
-  EXPECT_EQ(engine.mpvPath(), QDir(media.path()).absoluteFilePath("tone.wav"));
+  EXPECT_EQ(engine.mpvPath(), QDir(media.path()).absoluteFilePath(QStringLiteral("tone.wav")));
 }
 
 TEST_F(BrowserEngineTest, PlayWithoutASelectionHandsOverTheFolderAndEndsStopped) {
   form->File1->SetListIndex(-1);
   form->Command1_Click();
-  EXPECT_EQ(engine.URL(), QDir(media.path()).absolutePath() + "/");
+  EXPECT_EQ(engine.URL(), QDir(media.path()).absolutePath() + QStringLiteral("/"));
   ASSERT_TRUE(WaitUntil([&] { return engine.playState() == MediaEngine::Stopped; }, 5000));
   // The window goes on working: a file starts afterwards.
-  form->File1->SetListIndex(form->File1->List(0) == "tone.wav" ? 0 : 1);
+  form->File1->SetListIndex(form->File1->List(0) == QStringLiteral("tone.wav") ? 0 : 1);
   form->Command1_Click();
   EXPECT_TRUE(WaitUntil([&] { return engine.playState() == MediaEngine::Playing; }, 5000));
 }

@@ -72,7 +72,8 @@ TEST_F(DropTest, PlaylistOnFilesAndFoldersAreAddedInOrderUpToFifty) {
   ASSERT_TRUE(DropFiles(form->Widget(), {single, media.path()}));
   ASSERT_TRUE(WaitUntil([&] { return State().playlist.PlaylistCount == 3; }, 5000));
   // The folder's media files in the file list's order, after the file dropped before it.
-  EXPECT_EQ(Items(), QStringList({"z.mp3", "A.mpg", "b.wav"}));
+  EXPECT_EQ(Items(), QStringList({QStringLiteral("z.mp3"), QStringLiteral("A.mpg"),
+                                  QStringLiteral("b.wav")}));
   EXPECT_EQ(PlaylistPathAt(State().playlist, 1),
             QDir(media.path()).absoluteFilePath(QStringLiteral("A.mpg")));
   EXPECT_TRUE(engine.urlsSet.isEmpty());  // the tick starts them, not the drop
@@ -97,7 +98,7 @@ TEST_F(DropTest, APlaylistFileLoadsAndPlaysFromItsFirstEntry) {
   WriteFileBytes(m3u, "#EXTM3U\r\n/music/one.mp3\r\n\r\n/music/two.wav\r\n");
   ASSERT_TRUE(DropFiles(form->Widget(), {Touch(media, QStringLiteral("c.wav")), m3u}));
   ASSERT_TRUE(WaitUntil([&] { return State().playlist.PlaylistCount == 2; }, 5000));
-  EXPECT_EQ(Items(), QStringList({"one.mp3", "two.wav"}));
+  EXPECT_EQ(Items(), QStringList({QStringLiteral("one.mp3"), QStringLiteral("two.wav")}));
   EXPECT_EQ(Value(form->Check2), 1);
   EXPECT_TRUE(form->List1->isEnabled());
   EXPECT_EQ(engine.stopCalls, 1);  // what played gives way

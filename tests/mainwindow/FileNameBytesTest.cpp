@@ -24,8 +24,9 @@ namespace {
 class FileNameBytesTest : public testing::TestWithParam<QByteArray> {
  protected:
   void SetUp() override {
-    WriteFileBytes(QDir(TestHome()).filePath("save.vqx"), {});
-    WriteWav(media.filePath("a_plain.wav"), 1.0);  // listed first: not what is to play
+    WriteFileBytes(QDir(TestHome()).filePath(QStringLiteral("save.vqx")), {});
+    WriteWav(media.filePath(QStringLiteral("a_plain.wav")),
+             1.0);  // listed first: not what is to play
     path = FileNameText(WriteWavNamed(media.path(), GetParam(), 1.0));
     name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
     ASSERT_TRUE(engine.isReady());

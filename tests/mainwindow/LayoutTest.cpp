@@ -98,31 +98,44 @@ TEST_F(LayoutTest, ControlsHaveTheirPlacesCaptionsAndColours) {
   LoadForm();
   Form1& f = *form;
   const std::vector<std::pair<QWidget*, ControlPlace>> table = {
-      {f.Command13, {"Command13", "T&IPS", {432, 16, 57, 25}, RGB(192, 192, 255)}},
-      {f.Command18, {"Command18", "Loa&d", {216, 80, 33, 17}, RGB(192, 192, 255)}},
-      {f.Command17, {"Command17", "Sa&ve", {184, 80, 33, 17}, RGB(192, 192, 255)}},
-      {f.Check5, {"Check5", "A t&o B", {408, 408, 81, 17}, System(QPalette::Highlight)}},
-      {f.Command14, {"Command14", "&A", {368, 416, 33, 25}, System(QPalette::ToolTipBase)}},
-      {f.Check4, {"Check4", "S&how Picture Viewer", {8, 0, 89, 25}, RGB(192, 192, 255)}},
-      {f.Command12, {"Command12", "Adva&nced", {500, 424, 67, 17}, RGB(255, 128, 0)}},
-      {f.Command10, {"Command10", "S&TOP", {432, 355, 33, 17}, RGB(255, 0, 0)}},
-      {f.Command6, {"Command6", "Add to Play&List", {176, 304, 81, 25}, RGB(128, 128, 255)}},
-      {f.Command9, {"Command9", "Add All &Files", {264, 304, 65, 25}, RGB(192, 192, 255)}},
-      {f.Check3, {"Check3", "&S", {192, 400, 25, 17}, RGB(255, 192, 192)}},
-      {f.Command7, {"Command7", "clear playl&ist", {264, 80, 65, 17}, RGB(255, 128, 128)}},
-      {f.Check2, {"Check2", "&Enable PlayList", {112, 424, 121, 17}, RGB(255, 192, 192)}},
-      {f.Check1, {"Check1", "&Repeat", {112, 400, 65, 17}, RGB(192, 192, 255)}},
-      {f.Command5, {"Command5", "   &4", {576, 336, 5, 73}, System(QPalette::Highlight)}},
-      {f.Command4, {"Command4", "   &2", {8, 232, 5, 97}, System(QPalette::ToolTipBase)}},
-      {f.Command3, {"Command3", "   &1", {8, 80, 5, 145}, System(QPalette::ToolTipBase)}},
-      {f.Command2, {"Command2", "&Change Skin", {8, 344, 73, 25}, RGB(255, 224, 192)}},
-      {f.Command1, {"Command1", "&PLAY", {88, 344, 73, 28}, RGB(128, 128, 255)}},
-      {f.File1, {"File1", "", {16, 232, 153, 96}, RGB(192, 192, 255)}},
-      {f.Dir1, {"Dir1", "", {16, 80, 153, 141}, RGB(192, 192, 255)}},
-      {f.Drive1, {"Drive1", "", {16, 48, 153, 21}, RGB(128, 128, 255)}},
-      {f.List1, {"List1", "", {176, 104, 153, 186}, RGB(0, 0, 0)}},
-      {f.Label1, {"Label1", "Label1", {176, 336, 153, 17}, RGB(0, 0, 0)}},
-      {f.Label5, {"Label5", " h    f f   e", {216, 400, 49, 17}, RGB(255, 192, 192)}},
+      {f.Command13, {"Command13", QStringLiteral("T&IPS"), {432, 16, 57, 25}, RGB(192, 192, 255)}},
+      {f.Command18, {"Command18", QStringLiteral("Loa&d"), {216, 80, 33, 17}, RGB(192, 192, 255)}},
+      {f.Command17, {"Command17", QStringLiteral("Sa&ve"), {184, 80, 33, 17}, RGB(192, 192, 255)}},
+      {f.Check5,
+       {"Check5", QStringLiteral("A t&o B"), {408, 408, 81, 17}, System(QPalette::Highlight)}},
+      {f.Command14,
+       {"Command14", QStringLiteral("&A"), {368, 416, 33, 25}, System(QPalette::ToolTipBase)}},
+      {f.Check4,
+       {"Check4", QStringLiteral("S&how Picture Viewer"), {8, 0, 89, 25}, RGB(192, 192, 255)}},
+      {f.Command12,
+       {"Command12", QStringLiteral("Adva&nced"), {500, 424, 67, 17}, RGB(255, 128, 0)}},
+      {f.Command10, {"Command10", QStringLiteral("S&TOP"), {432, 355, 33, 17}, RGB(255, 0, 0)}},
+      {f.Command6,
+       {"Command6", QStringLiteral("Add to Play&List"), {176, 304, 81, 25}, RGB(128, 128, 255)}},
+      {f.Command9,
+       {"Command9", QStringLiteral("Add All &Files"), {264, 304, 65, 25}, RGB(192, 192, 255)}},
+      {f.Check3, {"Check3", QStringLiteral("&S"), {192, 400, 25, 17}, RGB(255, 192, 192)}},
+      {f.Command7,
+       {"Command7", QStringLiteral("clear playl&ist"), {264, 80, 65, 17}, RGB(255, 128, 128)}},
+      {f.Check2,
+       {"Check2", QStringLiteral("&Enable PlayList"), {112, 424, 121, 17}, RGB(255, 192, 192)}},
+      {f.Check1, {"Check1", QStringLiteral("&Repeat"), {112, 400, 65, 17}, RGB(192, 192, 255)}},
+      {f.Command5,
+       {"Command5", QStringLiteral("   &4"), {576, 336, 5, 73}, System(QPalette::Highlight)}},
+      {f.Command4,
+       {"Command4", QStringLiteral("   &2"), {8, 232, 5, 97}, System(QPalette::ToolTipBase)}},
+      {f.Command3,
+       {"Command3", QStringLiteral("   &1"), {8, 80, 5, 145}, System(QPalette::ToolTipBase)}},
+      {f.Command2,
+       {"Command2", QStringLiteral("&Change Skin"), {8, 344, 73, 25}, RGB(255, 224, 192)}},
+      {f.Command1, {"Command1", QStringLiteral("&PLAY"), {88, 344, 73, 28}, RGB(128, 128, 255)}},
+      {f.File1, {"File1", QStringLiteral(""), {16, 232, 153, 96}, RGB(192, 192, 255)}},
+      {f.Dir1, {"Dir1", QStringLiteral(""), {16, 80, 153, 141}, RGB(192, 192, 255)}},
+      {f.Drive1, {"Drive1", QStringLiteral(""), {16, 48, 153, 21}, RGB(128, 128, 255)}},
+      {f.List1, {"List1", QStringLiteral(""), {176, 104, 153, 186}, RGB(0, 0, 0)}},
+      {f.Label1, {"Label1", QStringLiteral("Label1"), {176, 336, 153, 17}, RGB(0, 0, 0)}},
+      {f.Label5,
+       {"Label5", QStringLiteral(" h    f f   e"), {216, 400, 49, 17}, RGB(255, 192, 192)}},
   };
   for (const auto& [widget, want] : table) {
     SCOPED_TRACE(want.name);
@@ -141,8 +154,8 @@ TEST_F(LayoutTest, ControlsHaveTheirPlacesCaptionsAndColours) {
       {f.Label4, {185, 32, 153, 41}},        {f.Label2, {184, 25, 153, 25}},
       {f.Label6, {216, 400, 41, 17}}};
   for (const auto& [widget, pixels] : places) EXPECT_EQ(widget->geometry(), pixels);
-  EXPECT_EQ(f.Command8->text(), "   &3");
-  EXPECT_EQ(f.Label6->text(), "    u     l");
+  EXPECT_EQ(f.Command8->text(), QStringLiteral("   &3"));
+  EXPECT_EQ(f.Label6->text(), QStringLiteral("    u     l"));
   // The background picture keeps its twips.
   EXPECT_EQ(f.Image1->Left(), 0);
   EXPECT_EQ(f.Image1->Top(), 0);
@@ -173,14 +186,14 @@ TEST_F(LayoutTest, TextColoursFontsAndOpacity) {
     bool bold, italic;
   };
   const FontCase fonts[] = {
-      {"Command10", f.Command10, "Arial Narrow", 8.25, false, false},
-      {"Command1", f.Command1, "Arial", 12, true, true},
-      {"Check2", f.Check2, "MS Sans Serif", 9.75, false, false},
-      {"File1", f.File1, "Comic Sans MS", 9.75, false, false},
-      {"Label3", f.Label3, "Arial", 11.25, true, false},
-      {"Label4", f.Label4, "Arial", 11.25, true, false},
-      {"Label2", f.Label2, "Wingdings", 21.75, false, false},
-      {"Label1", f.Label1, "MS Sans Serif", 9.75, false, false},
+      {"Command10", f.Command10, QStringLiteral("Arial Narrow"), 8.25, false, false},
+      {"Command1", f.Command1, QStringLiteral("Arial"), 12, true, true},
+      {"Check2", f.Check2, QStringLiteral("MS Sans Serif"), 9.75, false, false},
+      {"File1", f.File1, QStringLiteral("Comic Sans MS"), 9.75, false, false},
+      {"Label3", f.Label3, QStringLiteral("Arial"), 11.25, true, false},
+      {"Label4", f.Label4, QStringLiteral("Arial"), 11.25, true, false},
+      {"Label2", f.Label2, QStringLiteral("Wingdings"), 21.75, false, false},
+      {"Label1", f.Label1, QStringLiteral("MS Sans Serif"), 9.75, false, false},
   };
   for (const FontCase& c : fonts) {
     SCOPED_TRACE(c.name);
@@ -490,7 +503,7 @@ INSTANTIATE_TEST_SUITE_P(Themes, ThemeColourTest,
 TEST_F(LayoutTest, StretchSkinIsLoadedOnANewBackColour) {
   LoadForm();
   ShowForm();
-  const QString path = WritePicture("skin.bmp", 40, 30);
+  const QString path = WritePicture(QStringLiteral("skin.bmp"), 40, 30);
   ApplySkin(1, path);
   form->Image1->Move(150, 300, 1000, 1000);
   ScriptedRandom rnd;
@@ -509,8 +522,8 @@ TEST_F(LayoutTest, StretchSkinIsLoadedOnANewBackColour) {
 TEST_F(LayoutTest, CentreSkinIsReloadedAndCentredAtEveryActivation) {
   LoadForm();
   ShowForm();
-  SetClientPixels(600, 500);                                 // 9000 x 7500 twips
-  const QString path = WritePicture("wide.jpg", 1200, 300);  // 18000 x 4500 twips
+  SetClientPixels(600, 500);                                                 // 9000 x 7500 twips
+  const QString path = WritePicture(QStringLiteral("wide.jpg"), 1200, 300);  // 18000 x 4500 twips
   ApplySkin(2, path);
   ScriptedRandom rnd;
   rnd.Queue({0.1, 0.2, 0.3, 0.9, 0.8, 0.7});
@@ -523,7 +536,7 @@ TEST_F(LayoutTest, CentreSkinIsReloadedAndCentredAtEveryActivation) {
   EXPECT_EQ(BackColor(form->Widget()), RGB(15, 31, 46));
 
   // Coming back to the window: the file is loaded again, on another colour.
-  WritePicture("wide.jpg", 300, 100);  // now 4500 x 1500 twips: fits
+  WritePicture(QStringLiteral("wide.jpg"), 300, 100);  // now 4500 x 1500 twips: fits
   form->Form_Activate();
   EXPECT_EQ(form->Image1->NaturalSize(), QSize(300, 100));
   EXPECT_DOUBLE_EQ(form->Image1->Width(), 4500);
@@ -538,7 +551,7 @@ TEST_F(LayoutTest, NoneModeTakesTheNaturalSizeOfThePictureShownBeforeTheLoad) {
   ShowForm();
   const QSize builtIn = form->Image1->NaturalSize();
   ASSERT_FALSE(builtIn.isEmpty());
-  const QString path = WritePicture("small.bmp", 64, 48);
+  const QString path = WritePicture(QStringLiteral("small.bmp"), 64, 48);
   ApplySkin(0, path);
   form->Image1->Move(75, 90, 3000, 3000);
   ScriptedRandom rnd;
@@ -579,7 +592,7 @@ class FailedSkinLoadTest : public LayoutTest, public testing::WithParamInterface
 TEST_P(FailedSkinLoadTest, KeepsPictureAndColourAndLeavesTheChangeSkinWindowBehind) {
   LoadForm();
   ShowForm();
-  const QString path = QDir(TestHome()).filePath("skin.jpg");
+  const QString path = QDir(TestHome()).filePath(QStringLiteral("skin.jpg"));
   if (const char* content = GetParam().content) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -611,7 +624,7 @@ INSTANTIATE_TEST_SUITE_P(Files, FailedSkinLoadTest,
 TEST_F(LayoutTest, AutomaticChangeLeavesThePictureToTheTick) {
   LoadForm();
   ShowForm();
-  const QString path = WritePicture("skin.bmp", 40, 30);
+  const QString path = WritePicture(QStringLiteral("skin.bmp"), 40, 30);
   ApplySkin(1, path);
   State().settings.AutoChangeSkin = 1;
   const qint64 picture = form->Image1->Picture().cacheKey();
@@ -628,7 +641,7 @@ TEST_F(LayoutTest, WithoutAnAppliedSkinTheBackgroundIsLeftAlone) {
   LoadForm();
   ShowForm();
   State().settings.SkinDisplayModeCopy = 0;
-  State().skins.AppliedSkinPath = WritePicture("skin.bmp", 40, 30);
+  State().skins.AppliedSkinPath = WritePicture(QStringLiteral("skin.bmp"), 40, 30);
   State().skins.SkinWindowRaised = 0;
   form->Image1->Move(10, 20, 1234, 567);
   const qint64 picture = form->Image1->Picture().cacheKey();

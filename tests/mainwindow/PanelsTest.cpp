@@ -28,10 +28,10 @@ class PanelsTest : public Form1Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(media.isValid());
-    WriteWav(media.filePath("a.wav"), 0.2);
+    WriteWav(media.filePath(QStringLiteral("a.wav")), 0.2);
     LoadForm();
     ASSERT_TRUE(form->Dir1->SetPath(media.path()));
-    ASSERT_EQ(form->File1->FileName(), "a.wav");
+    ASSERT_EQ(form->File1->FileName(), QStringLiteral("a.wav"));
   }
 
   // Opens the window under a theme: its first activation applies it.
@@ -219,7 +219,7 @@ TEST_F(PanelsTest, ViewerOnShowsOnlyTheSwitchChangeSkinAndTheBackground) {
   form->Check4->click();
   ASSERT_EQ(Value(form->Check4), 1);
   EXPECT_EQ(VisibleNames(), (Names{"Check4", "Command2", "Image1"}));
-  EXPECT_EQ(form->Check4->text(), "Show Media Player");
+  EXPECT_EQ(form->Check4->text(), QStringLiteral("Show Media Player"));
   EXPECT_EQ(form->Command2->y(), PixelsFromTwips(500));
   EXPECT_EQ(form->Command2->x(), PixelsFromTwips(120));
 
@@ -261,7 +261,7 @@ TEST_P(ViewerOffTest, EveryControlShowsButTextBoxNarrowButtonsAndChangeSkin) {
   EXPECT_FALSE(form->List1->isEnabled());
   for (QWidget* list : QList<QWidget*>{form->Drive1, form->File1, form->Dir1})
     EXPECT_EQ(BackColor(list), RGB(250, 150, 150));
-  EXPECT_EQ(form->Check4->text(), "Show Picture Viewer");
+  EXPECT_EQ(form->Check4->text(), QStringLiteral("Show Picture Viewer"));
   // Hidden, it keeps the viewer's place until an activation shows it again.
   EXPECT_EQ(form->Command2->y(), PixelsFromTwips(500));
 }

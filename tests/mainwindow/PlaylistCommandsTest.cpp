@@ -29,7 +29,9 @@ class PlaylistCommandsTest : public Form1Test {
   }
 
   static QString Name(int i) { return QStringLiteral("t%1.wav").arg(i, 2, 10, QLatin1Char('0')); }
-  QString Target(int i) const { return QDir(media.path()).absolutePath() + "/" + Name(i); }
+  QString Target(int i) const {
+    return QDir(media.path()).absolutePath() + QStringLiteral("/") + Name(i);
+  }
 
   // Opens the folder, switches the playlist on and adds the first `entries` files.
   void OpenWithEntries(int files, int entries) {
@@ -93,10 +95,10 @@ TEST_F(PlaylistCommandsTest, TheFiftyFirstAddShowsTheMessageAndKeepsFifty) {
   form->File1->SetListIndex(50);
   form->Command6_Click();
   EXPECT_EQ(CapturedTexts(), QStringList{kFull});
-  EXPECT_EQ(CapturedMessages().front().title, "QUARVELINE Media Player");
+  EXPECT_EQ(CapturedMessages().front().title, QStringLiteral("QUARVELINE Media Player"));
   EXPECT_EQ(State().playlist.PlaylistCount, 50);
   EXPECT_EQ(form->List1->count(), 50);
-  EXPECT_EQ(State().playlist.PlaylistPaths[50], "");
+  EXPECT_EQ(State().playlist.PlaylistPaths[50], QStringLiteral(""));
   // Through the browser, too.
   form->File1_DblClick();
   EXPECT_EQ(CapturedTexts().size(), 2);
@@ -114,7 +116,7 @@ TEST_F(PlaylistCommandsTest, AddAllOverSixtyFilesAddsFiftyWithOneMessage) {
     EXPECT_EQ(form->List1->item(i)->text(), Name(i));
     EXPECT_EQ(State().playlist.PlaylistPaths[i], Target(i));
   }
-  EXPECT_EQ(State().playlist.PlaylistNames[50], "");
+  EXPECT_EQ(State().playlist.PlaylistNames[50], QStringLiteral(""));
   // The selection rests on the file that did not fit.
   EXPECT_EQ(form->File1->ListIndex(), 50);
   EXPECT_EQ(form->File1->FileName(), Name(50));
@@ -167,14 +169,14 @@ TEST_F(PlaylistCommandsTest, EscDeletesTheSelectedEntry) {
     form->Command7_Click();
     form->Command9_Click();
     // A mark left by a shuffle pass goes with the delete.
-    form->List1->item(0)->setText(" #  " + Name(0));
+    form->List1->item(0)->setText(QStringLiteral(" #  ") + Name(0));
     State().playlist.ShufflePlayed[0] = 0;
     form->List1->SetListIndex(c.k);
     form->List1_KeyPress(27);
     EXPECT_EQ(Items(), c.left);
     EXPECT_EQ(form->List1->ListIndex(), c.selected);
     EXPECT_EQ(State().playlist.PlaylistCount, 2);
-    EXPECT_EQ(State().playlist.PlaylistPaths[2], "");
+    EXPECT_EQ(State().playlist.PlaylistPaths[2], QStringLiteral(""));
     EXPECT_EQ(State().playlist.ShufflePlayed[0], kShuffleFree);
   }
 }
@@ -203,7 +205,7 @@ TEST_F(PlaylistCommandsTest, DoubleClickRestartsInOrderPlaybackFromTheEntryAndEn
     State().playlist.PlaylistNext = 2;
     State().playlist.PlaylistCurrent = 1;
     State().playlist.ShufflePlayed[0] = 3;
-    form->List1->item(3)->setText(" #  " + Name(3));
+    form->List1->item(3)->setText(QStringLiteral(" #  ") + Name(3));
     form->List1->SetListIndex(4);
     if (c.doubleClick)
       form->List1_DblClick();
@@ -263,7 +265,7 @@ TEST_F(PlaylistCommandsTest, SwitchingThePlaylistOffKeepsItsControlsOnlyWithThem
     State().settings.ThemeMode = c.themeMode;
     SetValue(form->Check2, 1);
     form->Command6_Click();
-    form->List1->item(0)->setText(" #  x");
+    form->List1->item(0)->setText(QStringLiteral(" #  x"));
     form->TickPlaybackProgression();  // disables PLAY while the playlist is on
     ASSERT_FALSE(form->Command1->isEnabled());
     SetValue(form->Check2, 0);
@@ -288,7 +290,7 @@ TEST_F(PlaylistCommandsTest, SwitchingShuffleKeepsThePlaceOfInOrderPlayback) {
   engine.state = MediaEngine::Stopped;
   form->TickPlaybackProgression();
   ASSERT_EQ(State().playlist.PlaylistCurrent, 7);
-  ASSERT_EQ(form->List1->item(7)->text(), " #  " + Name(7));
+  ASSERT_EQ(form->List1->item(7)->text(), QStringLiteral(" #  ") + Name(7));
   SetValue(form->Check3, 0);
   EXPECT_EQ(State().playlist.PlaylistNext, 8);
   EXPECT_EQ(State().playlist.ShufflePlaylist, 0);

@@ -45,7 +45,7 @@ class PlaylistFilesTest : public Form1Test {
       form->List1->addItem(NameAfter(t));
     }
   }
-  static QString NameAfter(const QString& t) { return t.mid(t.lastIndexOf('/') + 1); }
+  static QString NameAfter(const QString& t) { return t.mid(t.lastIndexOf(QLatin1Char('/')) + 1); }
 
   QStringList Items() const {
     QStringList texts;
@@ -81,7 +81,7 @@ TEST_F(PlaylistFilesTest, SaveAsksWithItsTitleFilterAndTheProgramFolder) {
   EXPECT_TRUE(r.save);
   EXPECT_EQ(r.owner, form->Widget());
   EXPECT_EQ(r.title, QStringLiteral(" Save Playlist "));
-  EXPECT_EQ(r.initialFolder, TestHome() + "/");
+  EXPECT_EQ(r.initialFolder, TestHome() + QStringLiteral("/"));
   EXPECT_EQ(r.flags, 0);
   EXPECT_EQ(r.filters, (QList<FileFilterPair>{
                            {QStringLiteral("Playlist Files (*.pla)"), QStringLiteral("*.pla")},
@@ -96,7 +96,7 @@ TEST_F(PlaylistFilesTest, LoadAsksWithItsTitleFilterAndTheProgramFolder) {
   EXPECT_FALSE(r.save);
   EXPECT_EQ(r.owner, form->Widget());
   EXPECT_EQ(r.title, QStringLiteral(" Open Playlist "));
-  EXPECT_EQ(r.initialFolder, TestHome() + "/");
+  EXPECT_EQ(r.initialFolder, TestHome() + QStringLiteral("/"));
   EXPECT_EQ(r.flags, 0);
   EXPECT_EQ(r.filters, (QList<FileFilterPair>{
                            {QStringLiteral("Playlist Files (*.pla)"), QStringLiteral("*.pla")},
@@ -271,7 +271,8 @@ TEST_F(PlaylistFilesTest, ACommandLinePlaylistLoadsAndStartsOnTheFirstTick) {
 TEST_F(PlaylistFilesTest, AMissingCommandLinePlaylistIsNamedInItsOwnMessage) {
   const QString missing = dir.filePath(QStringLiteral("missing.pla"));
   LoadForm({missing});
-  EXPECT_EQ(CapturedTexts(), QStringList{"The file " + missing + " could not be found."});
+  EXPECT_EQ(CapturedTexts(), QStringList{QStringLiteral("The file ") + missing +
+                                         QStringLiteral(" could not be found.")});
   EXPECT_EQ(State().playlist.PlaylistCount, 0);
   ExpectConsistent();
 }

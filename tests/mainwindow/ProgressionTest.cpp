@@ -48,7 +48,7 @@ class ProgressionFixture : public Form1Test {
 
   static QString Name(int i) { return QStringLiteral("t%1.wav").arg(i, 2, 10, QLatin1Char('0')); }
   QString Target(const QString& name) const {
-    return QDir(media.path()).absolutePath() + "/" + name;
+    return QDir(media.path()).absolutePath() + QStringLiteral("/") + name;
   }
   QString Target(int i) const { return Target(Name(i)); }
   int EntryOf(const QString& target) const {
@@ -324,23 +324,24 @@ TEST_F(ProgressionTest, WhileThePlaylistIsOnPlayIsDisabledAndThePanelButtonShown
 }
 
 TEST_F(ProgressionTest, RepeatingACdTrackOutsideARootShowsItsTargetOnEveryRestart) {
-  Open(QStringList{"Track07.cda", "TRACK08.CDA"});
+  Open(QStringList{QStringLiteral("Track07.cda"), QStringLiteral("TRACK08.CDA")});
   SetValue(form->Check1, 1);
   form->File1->SetListIndex(1);
   form->Command1_Click();
   // Upper case is no CD track: its path is the target and no box appears.
-  EXPECT_EQ(EndAndProgress(), QStringList{Target("TRACK08.CDA")});
+  EXPECT_EQ(EndAndProgress(), QStringList{Target(QStringLiteral("TRACK08.CDA"))});
   EXPECT_TRUE(CapturedTexts().isEmpty());
 
   form->File1->SetListIndex(0);
-  EXPECT_EQ(EndAndProgress(), QStringList{"wmpcd://0/07"});
-  EXPECT_EQ(EndAndProgress(), QStringList{"wmpcd://0/07"});
-  EXPECT_EQ(CapturedTexts(), (QStringList{"wmpcd://0/07", "wmpcd://0/07"}));
-  EXPECT_EQ(CapturedMessages().back().title, "QUARVELINE Media Player");
+  EXPECT_EQ(EndAndProgress(), QStringList{QStringLiteral("wmpcd://0/07")});
+  EXPECT_EQ(EndAndProgress(), QStringList{QStringLiteral("wmpcd://0/07")});
+  EXPECT_EQ(CapturedTexts(),
+            (QStringList{QStringLiteral("wmpcd://0/07"), QStringLiteral("wmpcd://0/07")}));
+  EXPECT_EQ(CapturedMessages().back().title, QStringLiteral("QUARVELINE Media Player"));
 }
 
 TEST_F(ProgressionTest, NoSecondCdBoxWhileOneIsOpen) {
-  Open(QStringList{"Track07.cda"});
+  Open(QStringList{QStringLiteral("Track07.cda")});
   SetValue(form->Check1, 1);
   form->Command1_Click();
   int nestedTicks = 0;
@@ -352,7 +353,7 @@ TEST_F(ProgressionTest, NoSecondCdBoxWhileOneIsOpen) {
     }
   });
   EXPECT_EQ(EndAndProgress().size(), 4);  // every tick restarts the track
-  EXPECT_EQ(CapturedTexts(), QStringList{"wmpcd://0/07"});
+  EXPECT_EQ(CapturedTexts(), QStringList{QStringLiteral("wmpcd://0/07")});
 }
 
 // Damaged state, through the whole tick: every index stays inside its array.
@@ -365,7 +366,8 @@ TEST_F(ProgressionTest, APlaceAtOrPastTheEndOfAFullListWrapsOnlyWithRepeat) {
     form->List1->addItem(Name(i));
   }
   State().playlist.PlaylistCount = 50;
-  State().playlist.PlaylistPaths[50] = "damaged";  // the slot behind a full list is never an entry
+  State().playlist.PlaylistPaths[50] =
+      QStringLiteral("damaged");  // the slot behind a full list is never an entry
   for (int next : {50, 51, 32767, -1, -32768}) {
     SCOPED_TRACE(next);
     SetValue(form->Check1, 0);

@@ -98,7 +98,7 @@ TEST_F(TickTest, ReloadReadsShuffleEngineAndPlaylist) {
   TimeInTitle(false);
   Play(QStringLiteral("/home/u/Music/song.mp3"));
   Tick();
-  ASSERT_EQ(State().tick.NowPlayingName, "song.mp3");
+  ASSERT_EQ(State().tick.NowPlayingName, QStringLiteral("song.mp3"));
   const Reload cases[] = {
       {"shuffle off while playing", 0, 3, 0, 0, 0, 0, true},
       {"shuffle on while playing", 1, 3, 1, 0, 2, 1, false},
@@ -194,8 +194,8 @@ TEST_F(TickTest, TheNameIsTakenOnlyWhilePlayingAndKeptAfterwards) {
     engine.state = state;
     engine.url = QStringLiteral("/home/u/Music/other.mp3");
     Tick();
-    EXPECT_EQ(State().tick.NowPlayingName, "song.mp3") << state;
-    EXPECT_EQ(form->Label3->text(), "song.mp3") << state;
+    EXPECT_EQ(State().tick.NowPlayingName, QStringLiteral("song.mp3")) << state;
+    EXPECT_EQ(form->Label3->text(), QStringLiteral("song.mp3")) << state;
   }
 }
 
@@ -245,7 +245,7 @@ TEST_F(TickTest, AWrapTickSkipsColoursLabelsAndTitleButNotTheRest) {
   EXPECT_EQ(BackColor(form->Command1), 123);
   EXPECT_EQ(BackColor(form->Check1), 456);
   // Steps 1, 8, 10 and 11 still run.
-  EXPECT_EQ(form->Label1->text(), "Total file(s) = 0");
+  EXPECT_EQ(form->Label1->text(), QStringLiteral("Total file(s) = 0"));
   EXPECT_EQ(State().tick.ColorStep, 1);
   EXPECT_FALSE(Visible(form->Check5));
   EXPECT_EQ(engine.position, 5);
@@ -383,7 +383,7 @@ TEST_F(TickTest, PausedOrStoppedEmptiesTheBarAndKeepsItsLook) {
     EXPECT_EQ(ForeColor(form->Label2), bar);
     EXPECT_EQ(ForeColor(form->Label4), echo);
     EXPECT_EQ(ForeColor(form->Label3), name);
-    EXPECT_EQ(form->Label3->text(), "song.mp3");
+    EXPECT_EQ(form->Label3->text(), QStringLiteral("song.mp3"));
   }
 }
 

@@ -80,9 +80,11 @@ TEST(PasswordGateTest, BackspaceGoesInFrontThenTheBoxDeletesBeforeTheCaret) {
 
 TEST(PasswordGateTest, HintHasTheCodeBetweenTheTwoTexts) {
   const QString hint = GateHintText(QStringLiteral("open4"));
-  EXPECT_EQ(hint, QString(9, ' ') + "Password is open4" + QString(68, ' ') +
-                      "This has been intensionally put so that you don't change the advanced "
-                      "settings too often.");
+  EXPECT_EQ(hint, QString(9, QLatin1Char(' ')) + QStringLiteral("Password is open4") +
+                      QString(68, QLatin1Char(' ')) +
+                      QStringLiteral(
+                          "This has been intensionally put so that you don't change the advanced "
+                          "settings too often."));
 }
 
 TEST(PasswordGateTest, TheHintedCodeUnlocksUnlessTheStoreHoldsBothValues) {

@@ -4,13 +4,14 @@
 
 TEST(TipCycleTest, StepsForwardsAndBackwardsWithWrapping) {
   TipCycle cycle;
-  cycle.Append({"a", "b", "c"});
+  cycle.Append({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
   QStringList seen;
   for (int i = 0; i < 4; ++i) {
     cycle.Next();
-    seen << cycle.Current().value_or("?");
+    seen << cycle.Current().value_or(QStringLiteral("?"));
   }
-  EXPECT_EQ(seen, QStringList({"a", "b", "c", "a"}));
+  EXPECT_EQ(seen, QStringList({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                               QStringLiteral("a")}));
   cycle.Previous();
   EXPECT_EQ(cycle.TipIndex, 3);
   EXPECT_EQ(cycle.Current(), QStringLiteral("c"));
@@ -18,10 +19,10 @@ TEST(TipCycleTest, StepsForwardsAndBackwardsWithWrapping) {
 
 TEST(TipCycleTest, AppendingAgainContinuesAfterTheTipShown) {
   TipCycle cycle;
-  cycle.Append({"a", "b", "c"});
+  cycle.Append({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
   cycle.Next();
   cycle.Next();  // b
-  cycle.Append({"a", "b", "c"});
+  cycle.Append({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
   cycle.Next();
   EXPECT_EQ(cycle.Current(), QStringLiteral("c"));
   cycle.Next();
@@ -42,7 +43,7 @@ TEST(TipCycleTest, WithoutTipsOnlyTheIndexMoves) {
 
 TEST(TipCycleTest, AnIndexOutsideTheTipsShowsNothing) {
   TipCycle cycle;
-  cycle.Append({"a"});
+  cycle.Append({QStringLiteral("a")});
   cycle.TipIndex = 5;
   EXPECT_FALSE(cycle.Current());
 }

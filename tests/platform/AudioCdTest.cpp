@@ -75,7 +75,7 @@ TEST_F(AudioCdTest, NoDiscNoDrive) {
   ASSERT_TRUE(WaitUntil([&] { return toc->probes > 0; }, kTimeoutMs));
   ProcessEventsFor(100);
   for (int i = 0; i < drives.count(); ++i)
-    EXPECT_FALSE(drives.itemData(i).toString().startsWith("/dev/"));
+    EXPECT_FALSE(drives.itemData(i).toString().startsWith(QStringLiteral("/dev/")));
   FolderList folders;
   EXPECT_FALSE(folders.SetPath(QStringLiteral("/dev/sr0")));  // a device is no folder
 }
@@ -102,6 +102,7 @@ TEST_F(AudioCdTest, ASlowDriveKeepsNobodyWaiting) {
 
 TEST(AudioCdNames, TrackFileNames) {
   EXPECT_EQ(CdTrackFileNames({1, 9, 12, 99}),
-            (QStringList{"Track01.cda", "Track09.cda", "Track12.cda", "Track99.cda"}));
+            (QStringList{QStringLiteral("Track01.cda"), QStringLiteral("Track09.cda"),
+                         QStringLiteral("Track12.cda"), QStringLiteral("Track99.cda")}));
   EXPECT_TRUE(CdTrackFileNames({}).isEmpty());
 }

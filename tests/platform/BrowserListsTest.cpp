@@ -120,33 +120,47 @@ class BrowserListsTest : public testing::Test {
 // FileList
 
 TEST_F(BrowserListsTest, FileListShowsOnlyMatchingFilesIgnoringCase) {
-  const QString music = Folder("music", {"TRACK07.CDA", "SONG.MP3", "notes.txt", "clip.Avi",
-                                         ".hidden.mp3", "mp3", "readme.mp3.txt", "x.mp3/", "sub/"});
-  ASSERT_TRUE(QFile::link(QDir(music).filePath("notes.txt"), QDir(music).filePath("link.wav")));
-  ASSERT_TRUE(QFile::link(QDir(music).filePath("gone.txt"), QDir(music).filePath("dead.mp3")));
+  const QString music = Folder(
+      QStringLiteral("music"),
+      {QStringLiteral("TRACK07.CDA"), QStringLiteral("SONG.MP3"), QStringLiteral("notes.txt"),
+       QStringLiteral("clip.Avi"), QStringLiteral(".hidden.mp3"), QStringLiteral("mp3"),
+       QStringLiteral("readme.mp3.txt"), QStringLiteral("x.mp3/"), QStringLiteral("sub/")});
+  ASSERT_TRUE(QFile::link(QDir(music).filePath(QStringLiteral("notes.txt")),
+                          QDir(music).filePath(QStringLiteral("link.wav"))));
+  ASSERT_TRUE(QFile::link(QDir(music).filePath(QStringLiteral("gone.txt")),
+                          QDir(music).filePath(QStringLiteral("dead.mp3"))));
   FileList list;
   list.SetPattern(kMediaPattern);
   list.SetPath(music);
-  EXPECT_EQ(Items(list), (QStringList{"clip.Avi", "link.wav", "SONG.MP3", "TRACK07.CDA"}));
+  EXPECT_EQ(Items(list), (QStringList{QStringLiteral("clip.Avi"), QStringLiteral("link.wav"),
+                                      QStringLiteral("SONG.MP3"), QStringLiteral("TRACK07.CDA")}));
   EXPECT_EQ(list.ListCount(), 4);
   EXPECT_EQ(list.Path(), music);
   EXPECT_FALSE(list.Pending());
 }
 
 TEST_F(BrowserListsTest, FileListPatternForms) {
-  const QString folder = Folder("pics", {"a.JPG", "b.bmp", "c.gif", "d.txt", "noext", "e.tar.gz"});
+  const QString folder =
+      Folder(QStringLiteral("pics"),
+             {QStringLiteral("a.JPG"), QStringLiteral("b.bmp"), QStringLiteral("c.gif"),
+              QStringLiteral("d.txt"), QStringLiteral("noext"), QStringLiteral("e.tar.gz")});
   struct Case {
     const char* pattern;
     QStringList listed;
   } cases[] = {
-      {"*.jpg;*.bmp;*.gif", {"a.JPG", "b.bmp", "c.gif"}},
-      {"*.*", {"a.JPG", "b.bmp", "c.gif", "d.txt", "e.tar.gz", "noext"}},
-      {"", {"a.JPG", "b.bmp", "c.gif", "d.txt", "e.tar.gz", "noext"}},
-      {" *.GIF ; ;*.txt ", {"c.gif", "d.txt"}},
-      {"?.txt", {"d.txt"}},
-      {"*.t*", {"d.txt", "e.tar.gz"}},
-      {"B*", {"b.bmp"}},
-      {"*.gz", {"e.tar.gz"}},
+      {"*.jpg;*.bmp;*.gif",
+       {QStringLiteral("a.JPG"), QStringLiteral("b.bmp"), QStringLiteral("c.gif")}},
+      {"*.*",
+       {QStringLiteral("a.JPG"), QStringLiteral("b.bmp"), QStringLiteral("c.gif"),
+        QStringLiteral("d.txt"), QStringLiteral("e.tar.gz"), QStringLiteral("noext")}},
+      {"",
+       {QStringLiteral("a.JPG"), QStringLiteral("b.bmp"), QStringLiteral("c.gif"),
+        QStringLiteral("d.txt"), QStringLiteral("e.tar.gz"), QStringLiteral("noext")}},
+      {" *.GIF ; ;*.txt ", {QStringLiteral("c.gif"), QStringLiteral("d.txt")}},
+      {"?.txt", {QStringLiteral("d.txt")}},
+      {"*.t*", {QStringLiteral("d.txt"), QStringLiteral("e.tar.gz")}},
+      {"B*", {QStringLiteral("b.bmp")}},
+      {"*.gz", {QStringLiteral("e.tar.gz")}},
       {"*.zip", {}},
   };
   FileList list;
@@ -160,23 +174,30 @@ TEST_F(BrowserListsTest, FileListPatternForms) {
 
 TEST_F(BrowserListsTest, FileListSortsByNameIgnoringCase) {
   const QString folder =
-      Folder("sorted", {"b.mp3", "C.mp3", "a2.mp3", "A.mp3", "_x.mp3", "10.mp3", "9.mp3"});
+      Folder(QStringLiteral("sorted"),
+             {QStringLiteral("b.mp3"), QStringLiteral("C.mp3"), QStringLiteral("a2.mp3"),
+              QStringLiteral("A.mp3"), QStringLiteral("_x.mp3"), QStringLiteral("10.mp3"),
+              QStringLiteral("9.mp3")});
   FileList list;
   list.SetPattern(kMediaPattern);
   list.SetPath(folder);
-  EXPECT_EQ(Items(list),
-            (QStringList{"10.mp3", "9.mp3", "_x.mp3", "A.mp3", "a2.mp3", "b.mp3", "C.mp3"}));
+  EXPECT_EQ(Items(list), (QStringList{QStringLiteral("10.mp3"), QStringLiteral("9.mp3"),
+                                      QStringLiteral("_x.mp3"), QStringLiteral("A.mp3"),
+                                      QStringLiteral("a2.mp3"), QStringLiteral("b.mp3"),
+                                      QStringLiteral("C.mp3")}));
 }
 
 TEST_F(BrowserListsTest, FileListSelectionFileNameAndClick) {
-  const QString folder = Folder("sel", {"a.mp3", "b.mp3", "c.mp3"});
+  const QString folder =
+      Folder(QStringLiteral("sel"),
+             {QStringLiteral("a.mp3"), QStringLiteral("b.mp3"), QStringLiteral("c.mp3")});
   FileList list;
   int clicks = 0;
   QObject::connect(&list, &FileList::Click, [&] { ++clicks; });
   list.SetPattern(kMediaPattern);
   list.SetPath(folder);
   EXPECT_EQ(list.ListIndex(), -1);
-  EXPECT_EQ(list.FileName(), "");
+  EXPECT_EQ(list.FileName(), QStringLiteral(""));
 
   struct Step {
     int set;
@@ -193,24 +214,26 @@ TEST_F(BrowserListsTest, FileListSelectionFileNameAndClick) {
   for (const Step& s : steps) {
     list.SetListIndex(s.set);
     EXPECT_EQ(list.ListIndex(), s.index) << "set " << s.set;
-    EXPECT_EQ(list.FileName(), s.fileName) << "set " << s.set;
+    EXPECT_EQ(list.FileName(), QString::fromUtf8(s.fileName)) << "set " << s.set;
     EXPECT_EQ(clicks, s.clicks) << "set " << s.set;
   }
-  EXPECT_EQ(list.List(1), "b.mp3");
-  EXPECT_EQ(list.List(3), "");
-  EXPECT_EQ(list.List(-1), "");
+  EXPECT_EQ(list.List(1), QStringLiteral("b.mp3"));
+  EXPECT_EQ(list.List(3), QStringLiteral(""));
+  EXPECT_EQ(list.List(-1), QStringLiteral(""));
 
   // A new listing clears the selection without a Click.
   list.SetPath(folder);
   EXPECT_EQ(list.ListIndex(), -1);
-  EXPECT_EQ(list.FileName(), "");
+  EXPECT_EQ(list.FileName(), QStringLiteral(""));
   EXPECT_EQ(clicks, 4);
   list.SetListIndex(0);  // the first selection after a listing is a change again
   EXPECT_EQ(clicks, 5);
 }
 
 TEST_F(BrowserListsTest, FileListUserClicksKeysAndDoubleClicks) {
-  const QString folder = Folder("user", {"a.mp3", "b.mp3", "c.mp3", "d.mp3"});
+  const QString folder =
+      Folder(QStringLiteral("user"), {QStringLiteral("a.mp3"), QStringLiteral("b.mp3"),
+                                      QStringLiteral("c.mp3"), QStringLiteral("d.mp3")});
   FileList list;
   list.resize(200, 300);
   list.show();
@@ -221,17 +244,17 @@ TEST_F(BrowserListsTest, FileListUserClicksKeysAndDoubleClicks) {
   list.SetPath(folder);
 
   ClickRow(list, 1);
-  EXPECT_EQ(list.FileName(), "b.mp3");
+  EXPECT_EQ(list.FileName(), QStringLiteral("b.mp3"));
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(doubleClicks, 0);
 
   ClickRow(list, 2, true);
-  EXPECT_EQ(list.FileName(), "c.mp3");
+  EXPECT_EQ(list.FileName(), QStringLiteral("c.mp3"));
   EXPECT_EQ(clicks, 2);
   EXPECT_EQ(doubleClicks, 1);
 
   SendKey(&list, Qt::Key_Down);  // a selection moved by the keyboard raises Click too
-  EXPECT_EQ(list.FileName(), "d.mp3");
+  EXPECT_EQ(list.FileName(), QStringLiteral("d.mp3"));
   EXPECT_EQ(clicks, 3);
 
   // Names are shown, never renamed in place: neither a double click nor F2 opens an editor.
@@ -239,11 +262,13 @@ TEST_F(BrowserListsTest, FileListUserClicksKeysAndDoubleClicks) {
   EXPECT_EQ(list.findChild<QLineEdit*>(), nullptr);
   ClickRow(list, 0, true);
   EXPECT_EQ(list.findChild<QLineEdit*>(), nullptr);
-  EXPECT_EQ(Items(list), (QStringList{"a.mp3", "b.mp3", "c.mp3", "d.mp3"}));
+  EXPECT_EQ(Items(list), (QStringList{QStringLiteral("a.mp3"), QStringLiteral("b.mp3"),
+                                      QStringLiteral("c.mp3"), QStringLiteral("d.mp3")}));
 }
 
 TEST_F(BrowserListsTest, FileListKeyPressComesBeforeTheListActs) {
-  const QString folder = Folder("keys", {"a.mp3", "b.mp3"});
+  const QString folder =
+      Folder(QStringLiteral("keys"), {QStringLiteral("a.mp3"), QStringLiteral("b.mp3")});
   FileList list;
   list.resize(200, 300);
   list.show();
@@ -271,41 +296,44 @@ TEST_F(BrowserListsTest, FileListKeyPressComesBeforeTheListActs) {
 }
 
 TEST_F(BrowserListsTest, FileListOfAFolderThatCannotBeReadIsEmpty) {
-  const QString folder = Folder("has", {"a.mp3"});
-  const QString file = QDir(folder).filePath("a.mp3");
+  const QString folder = Folder(QStringLiteral("has"), {QStringLiteral("a.mp3")});
+  const QString file = QDir(folder).filePath(QStringLiteral("a.mp3"));
   FileList list;
   int listed = 0;
   QObject::connect(&list, &FileList::Listed, [&] { ++listed; });
   list.SetPattern(kMediaPattern);
   list.SetPath(folder);
   list.SetListIndex(0);
-  for (const QString& path : {QDir(folder).filePath("missing"), file}) {
+  for (const QString& path : {QDir(folder).filePath(QStringLiteral("missing")), file}) {
     list.SetPath(path);
     EXPECT_EQ(list.ListCount(), 0) << path.toStdString();
     EXPECT_EQ(list.ListIndex(), -1);
-    EXPECT_EQ(list.FileName(), "");
+    EXPECT_EQ(list.FileName(), QStringLiteral(""));
     EXPECT_EQ(list.Path(), path);
   }
   EXPECT_EQ(listed, 3);  // a pattern without a folder lists nothing
 }
 
 TEST_F(BrowserListsTest, FileListRefreshSeesNewFiles) {
-  const QString folder = Folder("grow", {"a.mp3"});
+  const QString folder = Folder(QStringLiteral("grow"), {QStringLiteral("a.mp3")});
   FileList list;
   list.SetPattern(kMediaPattern);
   list.SetPath(folder);
   ASSERT_EQ(list.ListCount(), 1);
-  Touch(QDir(folder).filePath("b.MP3"));
+  Touch(QDir(folder).filePath(QStringLiteral("b.MP3")));
   list.Refresh();
-  EXPECT_EQ(Items(list), (QStringList{"a.mp3", "b.MP3"}));
+  EXPECT_EQ(Items(list), (QStringList{QStringLiteral("a.mp3"), QStringLiteral("b.MP3")}));
 }
 
 // ---------------------------------------------------------------------------------------------
 // FolderList
 
 TEST_F(BrowserListsTest, FolderListShowsAncestorsThenVisibleSubfoldersSorted) {
-  const QString music = Folder("Music", {"b/", "A/", ".hid/", "c/", "f.mp3"});
-  ASSERT_TRUE(QFile::link(QDir(music).filePath("A"), QDir(music).filePath("lnk")));
+  const QString music = Folder(QStringLiteral("Music"),
+                               {QStringLiteral("b/"), QStringLiteral("A/"), QStringLiteral(".hid/"),
+                                QStringLiteral("c/"), QStringLiteral("f.mp3")});
+  ASSERT_TRUE(QFile::link(QDir(music).filePath(QStringLiteral("A")),
+                          QDir(music).filePath(QStringLiteral("lnk"))));
   FolderList list;
   int changes = 0;
   QObject::connect(&list, &FolderList::Change, [&] { ++changes; });
@@ -313,30 +341,33 @@ TEST_F(BrowserListsTest, FolderListShowsAncestorsThenVisibleSubfoldersSorted) {
   EXPECT_EQ(list.Path(), music);
   EXPECT_EQ(changes, 1);
 
-  QStringList chain{"/"};
-  for (QString up = music; up != "/"; up = QFileInfo(up).path()) chain.insert(1, up);
+  QStringList chain{QStringLiteral("/")};
+  for (QString up = music; up != QStringLiteral("/"); up = QFileInfo(up).path())
+    chain.insert(1, up);
   const int open = static_cast<int>(chain.size()) - 1;
   ASSERT_EQ(list.ListCount(), open + 1 + 4);
   for (int i = 0; i <= open; ++i) EXPECT_EQ(list.PathAt(i), chain[i]) << i;
-  EXPECT_EQ(list.List(0), "/");
-  EXPECT_EQ(list.List(open), "Music");
-  EXPECT_EQ(Items(list).mid(open + 1), (QStringList{"A", "b", "c", "lnk"}));
+  EXPECT_EQ(list.List(0), QStringLiteral("/"));
+  EXPECT_EQ(list.List(open), QStringLiteral("Music"));
+  EXPECT_EQ(Items(list).mid(open + 1), (QStringList{QStringLiteral("A"), QStringLiteral("b"),
+                                                    QStringLiteral("c"), QStringLiteral("lnk")}));
 
   EXPECT_EQ(list.HighlightedPath(), music);  // the open folder is highlighted
   list.SetListIndex(open + 2);
-  EXPECT_EQ(list.HighlightedPath(), music + "/b");
-  EXPECT_EQ(list.PathAt(open + 4), music + "/lnk");
-  EXPECT_EQ(list.PathAt(list.ListCount()), "");
-  EXPECT_EQ(list.PathAt(-1), "");
+  EXPECT_EQ(list.HighlightedPath(), music + QStringLiteral("/b"));
+  EXPECT_EQ(list.PathAt(open + 4), music + QStringLiteral("/lnk"));
+  EXPECT_EQ(list.PathAt(list.ListCount()), QStringLiteral(""));
+  EXPECT_EQ(list.PathAt(-1), QStringLiteral(""));
 }
 
 TEST_F(BrowserListsTest, FolderListPathSpellingsAreNormalised) {
-  const QString folder = Folder("norm", {"sub/"});
+  const QString folder = Folder(QStringLiteral("norm"), {QStringLiteral("sub/")});
   FolderList list;
   int changes = 0;
   QObject::connect(&list, &FolderList::Change, [&] { ++changes; });
   for (const QString& spelling :
-       {folder, folder + "/", folder + "/./", folder + "/sub/..", folder + "//"}) {
+       {folder, folder + QStringLiteral("/"), folder + QStringLiteral("/./"),
+        folder + QStringLiteral("/sub/.."), folder + QStringLiteral("//")}) {
     ASSERT_TRUE(list.SetPath(spelling)) << spelling.toStdString();
     EXPECT_EQ(list.Path(), folder) << spelling.toStdString();
   }
@@ -344,29 +375,30 @@ TEST_F(BrowserListsTest, FolderListPathSpellingsAreNormalised) {
 
   const QString saved = QDir::currentPath();
   ASSERT_TRUE(QDir::setCurrent(folder));
-  EXPECT_TRUE(list.SetPath("sub"));  // relative to the working folder
+  EXPECT_TRUE(list.SetPath(QStringLiteral("sub")));  // relative to the working folder
   QDir::setCurrent(saved);
-  EXPECT_EQ(list.Path(), folder + "/sub");
+  EXPECT_EQ(list.Path(), folder + QStringLiteral("/sub"));
   EXPECT_EQ(changes, 2);
 }
 
 TEST_F(BrowserListsTest, FolderListAtTheRoot) {
   FolderList list;
-  ASSERT_TRUE(list.SetPath("/"));
-  EXPECT_EQ(list.Path(), "/");
-  EXPECT_EQ(list.List(0), "/");
-  EXPECT_EQ(list.HighlightedPath(), "/");
+  ASSERT_TRUE(list.SetPath(QStringLiteral("/")));
+  EXPECT_EQ(list.Path(), QStringLiteral("/"));
+  EXPECT_EQ(list.List(0), QStringLiteral("/"));
+  EXPECT_EQ(list.HighlightedPath(), QStringLiteral("/"));
   ASSERT_GT(list.ListCount(), 1);
   for (int i = 1; i < list.ListCount(); ++i) {
     const QString path = list.PathAt(i);
-    EXPECT_EQ(path, "/" + list.List(i));
-    EXPECT_FALSE(list.List(i).startsWith('.'));
+    EXPECT_EQ(path, QStringLiteral("/") + list.List(i));
+    EXPECT_FALSE(list.List(i).startsWith(QLatin1Char('.')));
     EXPECT_TRUE(QFileInfo(path).isDir()) << path.toStdString();
   }
 }
 
 TEST_F(BrowserListsTest, FolderListThatCannotOpenAFolderChangesNothing) {
-  const QString folder = Folder("keep", {"one/", "f.txt"});
+  const QString folder =
+      Folder(QStringLiteral("keep"), {QStringLiteral("one/"), QStringLiteral("f.txt")});
   FolderList list;
   ASSERT_TRUE(list.SetPath(folder));
   list.SetListIndex(list.ListCount() - 1);
@@ -374,18 +406,19 @@ TEST_F(BrowserListsTest, FolderListThatCannotOpenAFolderChangesNothing) {
   int changes = 0;
   QObject::connect(&list, &FolderList::Change, [&] { ++changes; });
   // Tests run as root, whom no permission stops: a missing folder and a file stand for the rest.
-  for (const QString& path :
-       {QDir(folder).filePath("missing"), QDir(folder).filePath("f.txt"), QString()}) {
+  for (const QString& path : {QDir(folder).filePath(QStringLiteral("missing")),
+                              QDir(folder).filePath(QStringLiteral("f.txt")), QString()}) {
     EXPECT_FALSE(list.SetPath(path)) << path.toStdString();
     EXPECT_EQ(list.Path(), folder);
     EXPECT_EQ(Items(list), before);
-    EXPECT_EQ(list.HighlightedPath(), folder + "/one");
+    EXPECT_EQ(list.HighlightedPath(), folder + QStringLiteral("/one"));
   }
   EXPECT_EQ(changes, 0);
 }
 
 TEST_F(BrowserListsTest, FolderListKeysClicksAndDoubleClicks) {
-  const QString folder = Folder("nav", {"inner/", "other/"});
+  const QString folder =
+      Folder(QStringLiteral("nav"), {QStringLiteral("inner/"), QStringLiteral("other/")});
   FolderList list;
   list.resize(200, 400);
   list.show();
@@ -404,11 +437,11 @@ TEST_F(BrowserListsTest, FolderListKeysClicksAndDoubleClicks) {
   ClickRow(list, open + 1);  // a single click only highlights
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(list.Path(), folder);
-  EXPECT_EQ(list.HighlightedPath(), folder + "/inner");
+  EXPECT_EQ(list.HighlightedPath(), folder + QStringLiteral("/inner"));
 
   SendKey(&list, Qt::Key_Return, QStringLiteral("\r"));
   EXPECT_EQ(keys, std::vector<int>{13});
-  EXPECT_EQ(list.Path(), folder + "/inner");
+  EXPECT_EQ(list.Path(), folder + QStringLiteral("/inner"));
   EXPECT_EQ(changes, 1);
 
   SendKey(&list, Qt::Key_Escape);
@@ -416,7 +449,7 @@ TEST_F(BrowserListsTest, FolderListKeysClicksAndDoubleClicks) {
   EXPECT_EQ(keys, (std::vector<int>{13, 27, 97}));
 
   ClickRow(list, 0, true);  // a double click opens the entry: here the root
-  EXPECT_EQ(list.Path(), "/");
+  EXPECT_EQ(list.Path(), QStringLiteral("/"));
   EXPECT_EQ(changes, 2);
 }
 
@@ -424,7 +457,8 @@ TEST_F(BrowserListsTest, FolderListKeysClicksAndDoubleClicks) {
 // Listings that take long
 
 TEST_F(BrowserListsTest, SlowFileListingFillsTheListLater) {
-  const QString slow = Folder("slow", {"a.mp3", "b.mp3"});
+  const QString slow =
+      Folder(QStringLiteral("slow"), {QStringLiteral("a.mp3"), QStringLiteral("b.mp3")});
   SlowFolders hold({slow});
   FileList list;
   int listed = 0;
@@ -439,12 +473,14 @@ TEST_F(BrowserListsTest, SlowFileListingFillsTheListLater) {
   hold.Release();
   ASSERT_TRUE(WaitUntil([&] { return listed == 1; }, 5000));
   EXPECT_FALSE(list.Pending());
-  EXPECT_EQ(Items(list), (QStringList{"a.mp3", "b.mp3"}));
+  EXPECT_EQ(Items(list), (QStringList{QStringLiteral("a.mp3"), QStringLiteral("b.mp3")}));
 }
 
 TEST_F(BrowserListsTest, SelectingTheFirstFileWaitsForASlowListing) {
-  const QString slow = Folder("slow", {"a.mp3", "b.mp3"});
-  const QString fast = Folder("fast", {"c.mp3", "d.mp3"});
+  const QString slow =
+      Folder(QStringLiteral("slow"), {QStringLiteral("a.mp3"), QStringLiteral("b.mp3")});
+  const QString fast =
+      Folder(QStringLiteral("fast"), {QStringLiteral("c.mp3"), QStringLiteral("d.mp3")});
   SlowFolders hold({slow});
   FileList list;
   list.SetPattern(kMediaPattern);
@@ -452,14 +488,14 @@ TEST_F(BrowserListsTest, SelectingTheFirstFileWaitsForASlowListing) {
   QObject::connect(&list, &FileList::Click, [&] { ++clicks; });
 
   list.SetPathSelectingFirst(fast);
-  EXPECT_EQ(list.FileName(), "c.mp3");
+  EXPECT_EQ(list.FileName(), QStringLiteral("c.mp3"));
   EXPECT_EQ(clicks, 1);
 
   list.SetPathSelectingFirst(slow);
   EXPECT_EQ(list.ListIndex(), -1);
   hold.Release();
   ASSERT_TRUE(WaitUntil([&] { return !list.Pending(); }, 5000));
-  EXPECT_EQ(list.FileName(), "a.mp3");
+  EXPECT_EQ(list.FileName(), QStringLiteral("a.mp3"));
   EXPECT_EQ(clicks, 2);
   // Only the listing it waited for: a later one keeps its own selection.
   list.Refresh();
@@ -467,9 +503,9 @@ TEST_F(BrowserListsTest, SelectingTheFirstFileWaitsForASlowListing) {
 }
 
 TEST_F(BrowserListsTest, TheListingsOfOneUserActionShareOneWait) {
-  const QString slow = Folder("slow", {"sub/"});
-  const QString quick = Folder("quick", {"a.mp3"});
-  const QString next = Folder("next", {"b.mp3"});
+  const QString slow = Folder(QStringLiteral("slow"), {QStringLiteral("sub/")});
+  const QString quick = Folder(QStringLiteral("quick"), {QStringLiteral("a.mp3")});
+  const QString next = Folder(QStringLiteral("next"), {QStringLiteral("b.mp3")});
   // The slow folder takes longer than the wait; the quick one a moment, well within it.
   const auto wait = static_cast<unsigned long>(ListingWait().count());
   SetFolderReadHook([slow, quick, wait](const QString& folder) {
@@ -491,18 +527,18 @@ TEST_F(BrowserListsTest, TheListingsOfOneUserActionShareOneWait) {
   EXPECT_TRUE(folders.Pending());
   EXPECT_TRUE(files.Pending());
   ASSERT_TRUE(WaitUntil([&] { return !folders.Pending() && !files.Pending(); }, 5000));
-  EXPECT_EQ(folders.PathAt(folders.ListCount() - 1), slow + "/sub");
-  EXPECT_EQ(Items(files), QStringList{"a.mp3"});
+  EXPECT_EQ(folders.PathAt(folders.ListCount() - 1), slow + QStringLiteral("/sub"));
+  EXPECT_EQ(Items(files), QStringList{QStringLiteral("a.mp3")});
 
   // The next action has a wait of its own.
   ASSERT_TRUE(folders.SetPath(next));
   EXPECT_FALSE(files.Pending());
-  EXPECT_EQ(Items(files), QStringList{"b.mp3"});
+  EXPECT_EQ(Items(files), QStringList{QStringLiteral("b.mp3")});
 }
 
 TEST_F(BrowserListsTest, SlowFileListingOvertakenByANewerOneIsDropped) {
-  const QString slow = Folder("slow", {"old.mp3"});
-  const QString fast = Folder("fast", {"new.mp3"});
+  const QString slow = Folder(QStringLiteral("slow"), {QStringLiteral("old.mp3")});
+  const QString fast = Folder(QStringLiteral("fast"), {QStringLiteral("new.mp3")});
   SlowFolders hold({slow});
   FileList list;
   int listed = 0;
@@ -513,19 +549,20 @@ TEST_F(BrowserListsTest, SlowFileListingOvertakenByANewerOneIsDropped) {
   QCoreApplication::processEvents();  // the next folder is opened by a user action of its own
   list.SetPath(fast);
   EXPECT_FALSE(list.Pending());
-  EXPECT_EQ(Items(list), QStringList{"new.mp3"});
+  EXPECT_EQ(Items(list), QStringList{QStringLiteral("new.mp3")});
   list.SetListIndex(0);
 
   hold.Release();
   ProcessEventsFor(500);
-  EXPECT_EQ(Items(list), QStringList{"new.mp3"});
-  EXPECT_EQ(list.FileName(), "new.mp3");
+  EXPECT_EQ(Items(list), QStringList{QStringLiteral("new.mp3")});
+  EXPECT_EQ(list.FileName(), QStringLiteral("new.mp3"));
   EXPECT_EQ(list.Path(), fast);
   EXPECT_EQ(listed, 1);  // the fast folder's only
 }
 
 TEST_F(BrowserListsTest, SlowFolderOpensAtOnceAndItsSubfoldersFollow) {
-  const QString slow = Folder("slowdir", {"x/", "y/"});
+  const QString slow =
+      Folder(QStringLiteral("slowdir"), {QStringLiteral("x/"), QStringLiteral("y/")});
   SlowFolders hold({slow});
   FolderList list;
   int changes = 0, listed = 0;
@@ -540,19 +577,20 @@ TEST_F(BrowserListsTest, SlowFolderOpensAtOnceAndItsSubfoldersFollow) {
   EXPECT_EQ(list.HighlightedPath(), slow);
 
   // A folder that cannot be read leaves the open one, and its coming listing, alone.
-  EXPECT_FALSE(list.SetPath(QDir(slow).filePath("missing")));
+  EXPECT_FALSE(list.SetPath(QDir(slow).filePath(QStringLiteral("missing"))));
   EXPECT_TRUE(list.Pending());
 
   hold.Release();
   ASSERT_TRUE(WaitUntil([&] { return listed == 1; }, 5000));
   EXPECT_FALSE(list.Pending());
-  EXPECT_EQ(Items(list).mid(open + 1), (QStringList{"x", "y"}));
+  EXPECT_EQ(Items(list).mid(open + 1), (QStringList{QStringLiteral("x"), QStringLiteral("y")}));
   EXPECT_EQ(list.HighlightedPath(), slow);
   EXPECT_EQ(changes, 1);
 }
 
 TEST_F(BrowserListsTest, ListClosedWhileItsListingIsPending) {
-  const QString slow = Folder("slowgone", {"a.mp3", "d/"});
+  const QString slow =
+      Folder(QStringLiteral("slowgone"), {QStringLiteral("a.mp3"), QStringLiteral("d/")});
   SlowFolders hold({slow});
   auto files = std::make_unique<FileList>();
   auto folders = std::make_unique<FolderList>();
@@ -580,10 +618,11 @@ TEST(MountTable, ParsesMountPointsAndTypes) {
       "\n";
   const QList<MountedVolume> volumes = ParseMountInfo(text);
   ASSERT_EQ(volumes.size(), 4);
-  const std::pair<QString, QString> expected[] = {{"/proc", "proc"},
-                                                  {"/", "ext4"},
-                                                  {"/media/me/MY DISC", "iso9660"},
-                                                  {"/mnt/back\\slash", "vfat"}};
+  const std::pair<QString, QString> expected[] = {
+      {QStringLiteral("/proc"), QStringLiteral("proc")},
+      {QStringLiteral("/"), QStringLiteral("ext4")},
+      {QStringLiteral("/media/me/MY DISC"), QStringLiteral("iso9660")},
+      {QStringLiteral("/mnt/back\\slash"), QStringLiteral("vfat")}};
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(volumes[i].rootPath, expected[i].first) << i;
     EXPECT_EQ(volumes[i].fileSystemType, expected[i].second) << i;
@@ -592,25 +631,28 @@ TEST(MountTable, ParsesMountPointsAndTypes) {
 
 TEST(MountTable, BrowsableRootsKeepRealVolumesUnderTheMediaFolders) {
   const QList<MountedVolume> volumes = {
-      {"/", "ext4"},
-      {"/proc", "proc"},
-      {"/media/me/USB", "vfat"},
-      {"/media/me/USB", "vfat"},  // stacked twice: listed once
-      {"/run/media/me/Disc", "iso9660"},
-      {"/mnt/nas", "nfs4"},
-      {"/mnt", "ext4"},
-      {"/mnt/ram", "tmpfs"},
-      {"/mnt/snap", "squashfs"},
-      {"/media/me/ovl", "overlay"},
-      {"/srv/data", "ext4"},      // not where a user's volumes are mounted
-      {"/mediaX/thing", "ext4"},  // only a look-alike of /media
-      {"/home/me", "ext4"},       // the home folder, already listed
-      {"/media/me/alpha", "ext4"},
+      {QStringLiteral("/"), QStringLiteral("ext4")},
+      {QStringLiteral("/proc"), QStringLiteral("proc")},
+      {QStringLiteral("/media/me/USB"), QStringLiteral("vfat")},
+      {QStringLiteral("/media/me/USB"), QStringLiteral("vfat")},  // stacked twice: listed once
+      {QStringLiteral("/run/media/me/Disc"), QStringLiteral("iso9660")},
+      {QStringLiteral("/mnt/nas"), QStringLiteral("nfs4")},
+      {QStringLiteral("/mnt"), QStringLiteral("ext4")},
+      {QStringLiteral("/mnt/ram"), QStringLiteral("tmpfs")},
+      {QStringLiteral("/mnt/snap"), QStringLiteral("squashfs")},
+      {QStringLiteral("/media/me/ovl"), QStringLiteral("overlay")},
+      {QStringLiteral("/srv/data"),
+       QStringLiteral("ext4")},  // not where a user's volumes are mounted
+      {QStringLiteral("/mediaX/thing"), QStringLiteral("ext4")},  // only a look-alike of /media
+      {QStringLiteral("/home/me"), QStringLiteral("ext4")},       // the home folder, already listed
+      {QStringLiteral("/media/me/alpha"), QStringLiteral("ext4")},
   };
-  EXPECT_EQ(BrowsableRoots(volumes, "/home/me/"),
-            (QStringList{"/", "/home/me", "/media/me/alpha", "/media/me/USB", "/mnt", "/mnt/nas",
-                         "/run/media/me/Disc"}));
-  EXPECT_EQ(BrowsableRoots({}, "/"), QStringList{"/"});
+  EXPECT_EQ(BrowsableRoots(volumes, QStringLiteral("/home/me/")),
+            (QStringList{QStringLiteral("/"), QStringLiteral("/home/me"),
+                         QStringLiteral("/media/me/alpha"), QStringLiteral("/media/me/USB"),
+                         QStringLiteral("/mnt"), QStringLiteral("/mnt/nas"),
+                         QStringLiteral("/run/media/me/Disc")}));
+  EXPECT_EQ(BrowsableRoots({}, QStringLiteral("/")), QStringList{QStringLiteral("/")});
 }
 
 TEST(DriveListTest, ListsTheRootTheHomeFolderAndNoPseudoVolumes) {
@@ -618,24 +660,26 @@ TEST(DriveListTest, ListsTheRootTheHomeFolderAndNoPseudoVolumes) {
   QStringList roots;
   for (int i = 0; i < drives.count(); ++i) roots.append(drives.itemData(i).toString());
   ASSERT_FALSE(roots.isEmpty());
-  EXPECT_EQ(roots[0], "/");
-  EXPECT_EQ(drives.Drive(), "/");
+  EXPECT_EQ(roots[0], QStringLiteral("/"));
+  EXPECT_EQ(drives.Drive(), QStringLiteral("/"));
   EXPECT_TRUE(roots.contains(QDir::cleanPath(QDir::homePath())));
   EXPECT_EQ(roots.removeDuplicates(), 0);
 
-  const QStringList pseudo = {"tmpfs",   "proc",     "sysfs",  "devtmpfs",
-                              "overlay", "squashfs", "cgroup", "cgroup2"};
+  const QStringList pseudo = {QStringLiteral("tmpfs"),   QStringLiteral("proc"),
+                              QStringLiteral("sysfs"),   QStringLiteral("devtmpfs"),
+                              QStringLiteral("overlay"), QStringLiteral("squashfs"),
+                              QStringLiteral("cgroup"),  QStringLiteral("cgroup2")};
   for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-    if (volume.rootPath() == "/" || volume.rootPath() == QDir::homePath()) continue;
+    if (volume.rootPath() == QStringLiteral("/") || volume.rootPath() == QDir::homePath()) continue;
     if (pseudo.contains(QString::fromLatin1(volume.fileSystemType()))) {
       EXPECT_FALSE(roots.contains(volume.rootPath())) << volume.rootPath().toStdString();
     }
   }
   // Every mounted file system of this machine, including the kernel's own.
-  QFile table("/proc/self/mountinfo");
+  QFile table(QStringLiteral("/proc/self/mountinfo"));
   ASSERT_TRUE(table.open(QIODevice::ReadOnly));
   for (const MountedVolume& volume : ParseMountInfo(table.readAll())) {
-    if (volume.rootPath == "/" || volume.rootPath == QDir::homePath()) continue;
+    if (volume.rootPath == QStringLiteral("/") || volume.rootPath == QDir::homePath()) continue;
     if (pseudo.contains(volume.fileSystemType)) {
       EXPECT_FALSE(roots.contains(volume.rootPath)) << volume.rootPath.toStdString();
     }
@@ -648,7 +692,7 @@ TEST(DriveListTest, SetDriveRaisesChangeOnlyWhenTheDriveDiffers) {
   QObject::connect(&drives, &DriveList::Change, [&] { changes.append(drives.Drive()); });
   const QString other = QDir::cleanPath(TestHome());
 
-  drives.SetDrive("/");  // already chosen
+  drives.SetDrive(QStringLiteral("/"));  // already chosen
   EXPECT_TRUE(changes.isEmpty());
 
   drives.SetDrive(other);  // not listed: added and chosen
@@ -657,30 +701,30 @@ TEST(DriveListTest, SetDriveRaisesChangeOnlyWhenTheDriveDiffers) {
   EXPECT_GE(drives.findData(other), 0);
 
   drives.SetDrive(other);
-  drives.SetDrive(other + "/");
+  drives.SetDrive(other + QStringLiteral("/"));
   drives.Refresh();  // keeps the chosen root listed and chosen, quietly
   EXPECT_EQ(changes, QStringList{other});
   EXPECT_EQ(drives.Drive(), other);
 
-  drives.SetDrive("/");
-  EXPECT_EQ(changes, (QStringList{other, "/"}));
+  drives.SetDrive(QStringLiteral("/"));
+  EXPECT_EQ(changes, (QStringList{other, QStringLiteral("/")}));
 
   drives.setCurrentIndex(drives.findData(other));  // as the user's choice arrives
-  EXPECT_EQ(changes, (QStringList{other, "/", other}));
+  EXPECT_EQ(changes, (QStringList{other, QStringLiteral("/"), other}));
 }
 
 TEST(DriveListTest, AChangeHandlerMayChooseAnotherDrive) {
   DriveList drives;
   QStringList changes;
-  const QString bad = QDir(TestHome()).filePath("no-medium");
+  const QString bad = QDir(TestHome()).filePath(QStringLiteral("no-medium"));
   QObject::connect(&drives, &DriveList::Change, [&] {
     changes.append(drives.Drive());
-    if (drives.Drive() != "/")
-      drives.SetDrive("/");  // the windows' fallback after an unreadable drive
+    if (drives.Drive() != QStringLiteral("/"))
+      drives.SetDrive(QStringLiteral("/"));  // the windows' fallback after an unreadable drive
   });
   drives.SetDrive(bad);
-  EXPECT_EQ(changes, (QStringList{bad, "/"}));
-  EXPECT_EQ(drives.Drive(), "/");
+  EXPECT_EQ(changes, (QStringList{bad, QStringLiteral("/")}));
+  EXPECT_EQ(drives.Drive(), QStringLiteral("/"));
 }
 
 TEST(DriveListTest, EmptyDriveListTakesTheFirstChoice) {
@@ -688,8 +732,8 @@ TEST(DriveListTest, EmptyDriveListTakesTheFirstChoice) {
   drives.clear();
   int changes = 0;
   QObject::connect(&drives, &DriveList::Change, [&] { ++changes; });
-  drives.SetDrive("/media/x");
-  EXPECT_EQ(drives.Drive(), "/media/x");
+  drives.SetDrive(QStringLiteral("/media/x"));
+  EXPECT_EQ(drives.Drive(), QStringLiteral("/media/x"));
   EXPECT_EQ(changes, 1);
 }
 

@@ -44,7 +44,7 @@ class PictureBoxTest : public testing::Test {
 TEST_F(PictureBoxTest, NaturalSizeInTwipsAndHimetric) {
   PictureBox box(&parent);
   box.Move(0, 0, 3000, 3000);
-  ASSERT_TRUE(box.LoadPicture(Write("p.bmp", TwoColours(40, 30))));
+  ASSERT_TRUE(box.LoadPicture(Write(QStringLiteral("p.bmp"), TwoColours(40, 30))));
   EXPECT_DOUBLE_EQ(box.PictureWidthHimetric(), 40 * 15 * 1.76);
   EXPECT_DOUBLE_EQ(box.PictureHeightHimetric(), 30 * 15 * 1.76);
   // Stretched, the box keeps its size; without stretching it takes the picture's.
@@ -53,7 +53,7 @@ TEST_F(PictureBoxTest, NaturalSizeInTwipsAndHimetric) {
   EXPECT_EQ(box.Width(), 600);
   EXPECT_EQ(box.Height(), 450);
   // Loading while stretching is off gives the new picture's size at once.
-  ASSERT_TRUE(box.LoadPicture(Write("q.bmp", TwoColours(10, 20))));
+  ASSERT_TRUE(box.LoadPicture(Write(QStringLiteral("q.bmp"), TwoColours(10, 20))));
   EXPECT_EQ(box.Width(), 150);
   EXPECT_EQ(box.Height(), 300);
 }
@@ -90,11 +90,11 @@ TEST_P(PictureBoxLoadFailureTest, LeavesThePreviousPicture) {
   const BadFile& c = GetParam();
   PictureBox box(&parent);
   box.SetStretch(false);
-  ASSERT_TRUE(box.LoadPicture(Write("good.bmp", TwoColours(8, 6))));
+  ASSERT_TRUE(box.LoadPicture(Write(QStringLiteral("good.bmp"), TwoColours(8, 6))));
   const qint64 before = box.Picture().cacheKey();
   QString path;
   if (c.fileName) {
-    path = QDir(TestHome()).filePath(c.fileName);
+    path = QDir(TestHome()).filePath(QString::fromUtf8(c.fileName));
     if (c.content) {
       QFile f(path);
       ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A skin path is stored: a pipe put in its place would block the window's thread in the open.
 TEST_F(PictureBoxTest, ASpecialFileIsNoPictureAndNeverBlocks) {
   PictureBox box(&parent);
-  ASSERT_TRUE(box.LoadPicture(Write("good.bmp", TwoColours(8, 6))));
+  ASSERT_TRUE(box.LoadPicture(Write(QStringLiteral("good.bmp"), TwoColours(8, 6))));
   const qint64 before = box.Picture().cacheKey();
   const QString path = QDir(TestHome()).filePath(QStringLiteral("special.bmp"));
   for (const SpecialFileCase& c : kSpecialFiles) {
@@ -129,8 +129,9 @@ TEST_F(PictureBoxTest, ASpecialFileIsNoPictureAndNeverBlocks) {
 }
 
 TEST_F(PictureBoxTest, APictureBeyondTheAllocationLimitCannotBeLoaded) {
-  const QString large = Write("large.png", TwoColours(1000, 1000));  // 4 MB as 32-bit pixels
-  const QString small = Write("small.png", TwoColours(400, 400));    // 640 KB
+  const QString large =
+      Write(QStringLiteral("large.png"), TwoColours(1000, 1000));  // 4 MB as 32-bit pixels
+  const QString small = Write(QStringLiteral("small.png"), TwoColours(400, 400));  // 640 KB
   QImageReader::setAllocationLimit(1);
   PictureBox box(&parent);
   box.Move(0, 0, 150, 150);  // shown small: decoding small would fit, but the picture does not
@@ -144,7 +145,7 @@ TEST_F(PictureBoxTest, ALargePictureIsDecodedNoFinerThanTheScreen) {
   PictureBox::SetDecodeBoundForTesting(QSize(100, 100));
   PictureBox box(&parent);
   box.SetStretch(false);
-  ASSERT_TRUE(box.LoadPicture(Write("big.jpg", TwoColours(400, 200))));
+  ASSERT_TRUE(box.LoadPicture(Write(QStringLiteral("big.jpg"), TwoColours(400, 200))));
   EXPECT_EQ(box.Picture().size(), QSize(100, 50));
   // Everything the program reads is the picture's own size.
   EXPECT_EQ(box.NaturalSize(), QSize(400, 200));
@@ -156,7 +157,7 @@ TEST_F(PictureBoxTest, ALargePictureIsDecodedNoFinerThanTheScreen) {
 TEST_F(PictureBoxTest, DecodedAtTheShownSizeAndFinerWhenShownLarger) {
   PictureBox box(&parent);
   box.Move(0, 0, 750, 375);  // 50 x 25 pixels
-  const QString path = Write("big.png", TwoColours(400, 200));
+  const QString path = Write(QStringLiteral("big.png"), TwoColours(400, 200));
   ASSERT_TRUE(box.LoadPicture(path));
   EXPECT_EQ(box.Picture().size(), QSize(50, 25));
 
@@ -176,7 +177,7 @@ TEST_F(PictureBoxTest, DecodedAtTheShownSizeAndFinerWhenShownLarger) {
 TEST_F(PictureBoxTest, ALateFinerPictureDoesNotReplaceANewerOne) {
   PictureBox box(&parent);
   box.Move(0, 0, 750, 375);
-  ASSERT_TRUE(box.LoadPicture(Write("big.png", TwoColours(400, 200))));
+  ASSERT_TRUE(box.LoadPicture(Write(QStringLiteral("big.png"), TwoColours(400, 200))));
   box.Move(0, 0, 3000, 1500);
   box.grab();  // a finer decode is on its way
   QImage green(30, 30, QImage::Format_RGB32);
@@ -190,7 +191,7 @@ TEST_F(PictureBoxTest, ALateFinerPictureDoesNotReplaceANewerOne) {
 TEST_F(PictureBoxTest, AtItsOwnScaleOnlyThePartInTheWindowIsDecoded) {
   PictureBox::SetDecodeBoundForTesting(QSize(20, 20));  // no room beyond the window
   parent.resize(100, 60);
-  const QString path = Write("wide.png", TwoColours(400, 200));
+  const QString path = Write(QStringLiteral("wide.png"), TwoColours(400, 200));
   PictureBox box(&parent);
   box.SetStretch(false);
   ASSERT_TRUE(box.LoadPicture(path));
@@ -271,7 +272,7 @@ TEST_F(LargePictureBoxTest, IsDecodedInTheBackgroundWhileItsSizeHoldsAtOnce) {
   QImage green(30, 30, QImage::Format_RGB32);
   green.fill(Qt::green);
   box.SetPicture(green);
-  ASSERT_TRUE(box.LoadPicture(Write("big.png", TwoColours(400, 200))));
+  ASSERT_TRUE(box.LoadPicture(Write(QStringLiteral("big.png"), TwoColours(400, 200))));
   EXPECT_TRUE(box.HasPicture());
   EXPECT_EQ(box.NaturalSize(), QSize(400, 200));
   EXPECT_DOUBLE_EQ(box.PictureWidthHimetric(), 400 * 15 * 1.76);
@@ -287,13 +288,13 @@ TEST_F(LargePictureBoxTest, IsDecodedInTheBackgroundWhileItsSizeHoldsAtOnce) {
   // Without stretching the box takes the natural size before the picture is decoded.
   PictureBox natural(&parent);
   natural.SetStretch(false);
-  ASSERT_TRUE(natural.LoadPicture(Write("other.png", TwoColours(300, 100))));
+  ASSERT_TRUE(natural.LoadPicture(Write(QStringLiteral("other.png"), TwoColours(300, 100))));
   EXPECT_EQ(natural.Width(), 4500);
   EXPECT_EQ(natural.Height(), 1500);
 }
 
 TEST_F(LargePictureBoxTest, TheSameFileLoadsAgainAtOnceAndAChangedOneIsDecodedAnew) {
-  const QString path = Write("skin.png", TwoColours(400, 200));
+  const QString path = Write(QStringLiteral("skin.png"), TwoColours(400, 200));
   PictureBox first(&parent);
   first.Move(0, 0, 1500, 750);
   ASSERT_TRUE(first.LoadPicture(path));
@@ -317,7 +318,7 @@ TEST_F(LargePictureBoxTest, TheSameFileLoadsAgainAtOnceAndAChangedOneIsDecodedAn
   // The file changed on disk: another picture.
   QImage blue(400, 300, QImage::Format_RGB32);
   blue.fill(Qt::blue);
-  Write("skin.png", blue);
+  Write(QStringLiteral("skin.png"), blue);
   PictureBox changed(&parent);
   changed.Move(0, 0, 1500, 750);
   ASSERT_TRUE(changed.LoadPicture(path));
@@ -329,7 +330,7 @@ TEST_F(LargePictureBoxTest, TheSameFileLoadsAgainAtOnceAndAChangedOneIsDecodedAn
 TEST_F(LargePictureBoxTest, APictureGivenWhileDecodingWins) {
   PictureBox box(&parent);
   box.Move(0, 0, 1500, 750);
-  ASSERT_TRUE(box.LoadPicture(Write("big.png", TwoColours(400, 200))));
+  ASSERT_TRUE(box.LoadPicture(Write(QStringLiteral("big.png"), TwoColours(400, 200))));
   QImage green(30, 30, QImage::Format_RGB32);
   green.fill(Qt::green);
   box.SetPicture(green);

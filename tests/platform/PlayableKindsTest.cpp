@@ -40,7 +40,7 @@ TEST(PlayableKinds, TheOfferedTypesAreThoseOfTheKindsThatOpen) {
     for (const QString& suffix : type.suffixes())
       opens = opens || extensions.contains(suffix, Qt::CaseInsensitive);
     EXPECT_TRUE(opens) << "names no file the program opens: "
-                       << type.suffixes().join(' ').toStdString();
+                       << type.suffixes().join(QLatin1Char(' ')).toStdString();
   }
   for (const QString& extension : extensions) {
     SCOPED_TRACE(extension.toStdString());

@@ -14,36 +14,45 @@ TEST(ProgramFolder, ChoosesTheOverrideThenThePerUserFolderOnlyForAnInstalledCopy
     QString folder;
   } cases[] = {
       {"the override wins over an installed copy",
-       {"/tmp/home/", "/usr/bin", false, true, "/home/u/.local/share"},
-       "/tmp/home"},
+       {QStringLiteral("/tmp/home/"), QStringLiteral("/usr/bin"), false, true,
+        QStringLiteral("/home/u/.local/share")},
+       QStringLiteral("/tmp/home")},
       {"a build tree keeps its files beside the executable",
-       {"", "/home/u/build/release", true, false, "/home/u/.local/share"},
-       "/home/u/build/release"},
+       {QStringLiteral(""), QStringLiteral("/home/u/build/release"), true, false,
+        QStringLiteral("/home/u/.local/share")},
+       QStringLiteral("/home/u/build/release")},
       {"a folder the user cannot write",
-       {"", "/usr/bin", false, true, "/home/u/.local/share"},
-       "/home/u/.local/share/quarveline"},
+       {QStringLiteral(""), QStringLiteral("/usr/bin"), false, true,
+        QStringLiteral("/home/u/.local/share")},
+       QStringLiteral("/home/u/.local/share/quarveline")},
       {"a read-only copy without installed data",
-       {"", "/media/cd", false, false, "/home/u/.local/share"},
-       "/home/u/.local/share/quarveline"},
+       {QStringLiteral(""), QStringLiteral("/media/cd"), false, false,
+        QStringLiteral("/home/u/.local/share")},
+       QStringLiteral("/home/u/.local/share/quarveline")},
       {"an install the user can write (root in /usr/bin, a user in ~/.local/bin)",
-       {"", "/home/u/.local/bin", true, true, "/home/u/.local/share/"},
-       "/home/u/.local/share/quarveline"},
-      {"no per-user data folder known", {"", "/usr/bin", false, true, ""}, "/usr/bin"},
+       {QStringLiteral(""), QStringLiteral("/home/u/.local/bin"), true, true,
+        QStringLiteral("/home/u/.local/share/")},
+       QStringLiteral("/home/u/.local/share/quarveline")},
+      {"no per-user data folder known",
+       {QStringLiteral(""), QStringLiteral("/usr/bin"), false, true, QStringLiteral("")},
+       QStringLiteral("/usr/bin")},
   };
   for (const Case& c : cases) EXPECT_EQ(ChooseProgramFolder(c.facts), c.folder) << c.what;
 }
 
 TEST(ProgramFolder, InstalledDataFolderIsBesideTheExecutablesPrefix) {
-  EXPECT_EQ(InstalledDataFolder("/usr/bin"), "/usr/share/quarveline");
-  EXPECT_EQ(InstalledDataFolder("/opt/q/bin"), "/opt/q/share/quarveline");
+  EXPECT_EQ(InstalledDataFolder(QStringLiteral("/usr/bin")),
+            QStringLiteral("/usr/share/quarveline"));
+  EXPECT_EQ(InstalledDataFolder(QStringLiteral("/opt/q/bin")),
+            QStringLiteral("/opt/q/share/quarveline"));
 }
 
 TEST(ProgramFolder, PerUserFolderIsMadeOnceWithTheInstalledTips) {
-  const QString installedTips = QDir(TestHome()).filePath("share/TIPOFDAY.TXT");
+  const QString installedTips = QDir(TestHome()).filePath(QStringLiteral("share/TIPOFDAY.TXT"));
   QDir().mkpath(QFileInfo(installedTips).path());
   WriteFileBytes(installedTips, "one\r\ntwo\r\n");
-  const QString folder = QDir(TestHome()).filePath("data/quarveline");
-  const QString tips = QDir(folder).filePath("TIPOFDAY.TXT");
+  const QString folder = QDir(TestHome()).filePath(QStringLiteral("data/quarveline"));
+  const QString tips = QDir(folder).filePath(QStringLiteral("TIPOFDAY.TXT"));
 
   ASSERT_TRUE(PreparePerUserFolder(folder, installedTips));
   EXPECT_EQ(ReadFileBytes(tips), "one\r\ntwo\r\n");
@@ -59,13 +68,14 @@ TEST(ProgramFolder, PerUserFolderIsMadeOnceWithTheInstalledTips) {
 }
 
 TEST(ProgramFolder, PerUserFolderWithoutInstalledTipsOrPlaceToMakeIt) {
-  const QString folder = QDir(TestHome()).filePath("data/quarveline");
-  ASSERT_TRUE(PreparePerUserFolder(folder, QDir(TestHome()).filePath("none/TIPOFDAY.TXT")));
+  const QString folder = QDir(TestHome()).filePath(QStringLiteral("data/quarveline"));
+  ASSERT_TRUE(
+      PreparePerUserFolder(folder, QDir(TestHome()).filePath(QStringLiteral("none/TIPOFDAY.TXT"))));
   EXPECT_TRUE(QFileInfo(folder).isDir());
   EXPECT_TRUE(QDir(folder).isEmpty());
 
   // A plain file where the data folder should be: nothing can be made below it.
-  const QString blocked = QDir(TestHome()).filePath("file");
+  const QString blocked = QDir(TestHome()).filePath(QStringLiteral("file"));
   WriteFileBytes(blocked, "x");
-  EXPECT_FALSE(PreparePerUserFolder(blocked + "/quarveline", QString()));
+  EXPECT_FALSE(PreparePerUserFolder(blocked + QStringLiteral("/quarveline"), QString()));
 }

@@ -49,11 +49,14 @@ TEST_F(SingleInstanceTest, ALaterStartHandsItsNamesAndFolderToTheRunningCopy) {
                      received.append({names, folder});
                    });
 
-  EXPECT_EQ(LaterStart({"a b.mp3", "/m/c.pla"}, "/work dir"), SingleInstance::Claim::HandedOver);
-  EXPECT_EQ(LaterStart({}, "/elsewhere"), SingleInstance::Claim::HandedOver);
+  EXPECT_EQ(LaterStart({QStringLiteral("a b.mp3"), QStringLiteral("/m/c.pla")},
+                       QStringLiteral("/work dir")),
+            SingleInstance::Claim::HandedOver);
+  EXPECT_EQ(LaterStart({}, QStringLiteral("/elsewhere")), SingleInstance::Claim::HandedOver);
   ASSERT_EQ(received.size(), 2);
-  EXPECT_EQ(received[0].first, (QStringList{"a b.mp3", "/m/c.pla"}));
-  EXPECT_EQ(received[0].second, "/work dir");
+  EXPECT_EQ(received[0].first,
+            (QStringList{QStringLiteral("a b.mp3"), QStringLiteral("/m/c.pla")}));
+  EXPECT_EQ(received[0].second, QStringLiteral("/work dir"));
   EXPECT_EQ(received[1].first, QStringList{});
 }
 
@@ -80,7 +83,8 @@ TEST_F(SingleInstanceTest, NobodyListeningMakesTheNextStartTheRunningCopy) {
     ASSERT_EQ(ending.ClaimOrHandOver({}, QString()), SingleInstance::Claim::First);
     ending.StopListening();
     EXPECT_FALSE(QFile::exists(ending.SocketPath()));
-    EXPECT_EQ(LaterStart({"x.mp3"}, "/"), SingleInstance::Claim::First);
+    EXPECT_EQ(LaterStart({QStringLiteral("x.mp3")}, QStringLiteral("/")),
+              SingleInstance::Claim::First);
   }
   WriteFileBytes(QDir(runtime.path()).filePath(kName), "left behind");
   SingleInstance next(kName);
@@ -101,8 +105,9 @@ TEST_F(SingleInstanceTest, WithoutAUsableRuntimeFolderTheCopiesMeetInTheProgramF
   QStringList received;
   QObject::connect(&first, &SingleInstance::Received,
                    [&](const QStringList& names, const QString&) { received += names; });
-  EXPECT_EQ(LaterStart({"b.mp3"}, "/later"), SingleInstance::Claim::HandedOver);
+  EXPECT_EQ(LaterStart({QStringLiteral("b.mp3")}, QStringLiteral("/later")),
+            SingleInstance::Claim::HandedOver);
   EXPECT_TRUE(WaitUntil([&] { return !received.isEmpty(); }, 5000));
-  EXPECT_EQ(received, QStringList{"b.mp3"});
+  EXPECT_EQ(received, QStringList{QStringLiteral("b.mp3")});
 }
 }  // namespace

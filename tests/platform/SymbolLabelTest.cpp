@@ -53,7 +53,7 @@ Ink Render(const QString& caption, int alignment, int width = 240) {
 TEST(SymbolLabelTest, TheCaptionIsKeptAsLetters) {
   SymbolLabel label;
   label.setText(QStringLiteral("nnnn"));
-  EXPECT_EQ(label.text(), "nnnn");
+  EXPECT_EQ(label.text(), QStringLiteral("nnnn"));
 }
 
 TEST(SymbolLabelTest, EachLetterNIsAFilledSquare) {

@@ -24,12 +24,14 @@ TEST(TextFile, EveryLineEndEndsALine) {
     QStringList lines;
   } cases[] = {
       {"", {}},
-      {"a\r\nb\r\n", {"a", "b"}},
-      {"a\rb\r", {"a", "b"}},
-      {"a\nb\n", {"a", "b"}},
-      {"a\r\n\r\nb", {"a", "", "b"}},
-      {"a\n\rb", {"a", "", "b"}},  // LF then a lone CR: two line ends
-      {"\r\n", {""}},
+      {"a\r\nb\r\n", {QStringLiteral("a"), QStringLiteral("b")}},
+      {"a\rb\r", {QStringLiteral("a"), QStringLiteral("b")}},
+      {"a\nb\n", {QStringLiteral("a"), QStringLiteral("b")}},
+      {"a\r\n\r\nb", {QStringLiteral("a"), QStringLiteral(""), QStringLiteral("b")}},
+      {"a\n\rb",
+       {QStringLiteral("a"), QStringLiteral(""),
+        QStringLiteral("b")}},  // LF then a lone CR: two line ends
+      {"\r\n", {QStringLiteral("")}},
   };
   for (const auto& c : cases) {
     const auto lines = ReadTextLines(WriteBytes(c.bytes), 1 << 20);
@@ -39,7 +41,8 @@ TEST(TextFile, EveryLineEndEndsALine) {
 }
 
 TEST(TextFile, MissingFileCannotBeOpened) {
-  EXPECT_FALSE(ReadTextLines(QDir(TestHome()).filePath("none.txt"), 1 << 20).has_value());
+  EXPECT_FALSE(
+      ReadTextLines(QDir(TestHome()).filePath(QStringLiteral("none.txt")), 1 << 20).has_value());
   EXPECT_FALSE(ReadTextLines(QString(), 1 << 20).has_value());
 }
 
@@ -88,7 +91,7 @@ TEST(TextFile, BytesThatAreNoUtf8SurviveAReadAndAWrite) {
     const QByteArray file = "first\r\n" + c.line + "\r\nlast\r\n";
     const QStringList lines = SplitTextLines(file);
     ASSERT_EQ(lines.size(), 3);
-    EXPECT_EQ(lines[2], "last");
+    EXPECT_EQ(lines[2], QStringLiteral("last"));
     if (!c.text.isEmpty()) {
       EXPECT_EQ(lines[1], c.text);
     }
@@ -144,18 +147,18 @@ TEST(TextFile, OneByteOrderMarkAtTheStartIsDroppedAndKeptBackByTheWriter) {
   } cases[] = {
       {"\xef\xbb\xbf"
        "a\r\n",
-       {"a"}},
+       {QStringLiteral("a")}},
       {"\xef\xbb\xbf\xef\xbb\xbf"
        "a\r\n",
        {bom + QStringLiteral("a")}},
       {"a\r\n\xef\xbb\xbf"
        "b\r\n",
-       {"a", bom + QStringLiteral("b")}},
+       {QStringLiteral("a"), bom + QStringLiteral("b")}},
       {"\xef\xbb\xbf", {}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(SplitTextLines(c.bytes), c.lines) << c.bytes.toStdString();
     EXPECT_EQ(SplitTextLines(JoinTextLines(c.lines)), c.lines) << c.bytes.toStdString();
   }
-  EXPECT_EQ(JoinTextLines({"a"}), QByteArray("a\r\n"));
+  EXPECT_EQ(JoinTextLines({QStringLiteral("a")}), QByteArray("a\r\n"));
 }

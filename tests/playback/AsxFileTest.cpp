@@ -164,7 +164,7 @@ TEST(AsxFileTest, FilesThatAreNoMetafilesAreNotRead) {
 
 TEST(AsxFileTest, MetafileNames) {
   for (const char* name : {"a.wmx", "B.WVX", "c.Asx", "/x/y.mp3.wmx"})
-    EXPECT_TRUE(IsMetafileName(name)) << name;
+    EXPECT_TRUE(IsMetafileName(QString::fromUtf8(name))) << name;
   for (const char* name : {"a.wma", "wmx", "a.wmx.mp3", "a.m3u"})
-    EXPECT_FALSE(IsMetafileName(name)) << name;
+    EXPECT_FALSE(IsMetafileName(QString::fromUtf8(name))) << name;
 }

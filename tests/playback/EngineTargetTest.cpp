@@ -42,9 +42,9 @@ class EngineTargetFiles : public testing::Test {
 };
 
 TEST_F(EngineTargetFiles, LocalPathsBecomeAbsoluteSoTheyAreNeverProtocolsOrOptions) {
-  File("music/a b.mp3");
-  File("music/a.mp3");
-  File("music/\xc3\xbc.mp3");
+  File(QStringLiteral("music/a b.mp3"));
+  File(QStringLiteral("music/a.mp3"));
+  File(QString::fromUtf8("music/\xc3\xbc.mp3"));
   struct Case {
     const char* target;  // "@" stands for the working folder
     const char* file;    // made before, relative to the working folder
@@ -77,30 +77,30 @@ TEST_F(EngineTargetFiles, LocalPathsBecomeAbsoluteSoTheyAreNeverProtocolsOrOptio
 }
 
 TEST_F(EngineTargetFiles, OnlyARegularFileOrAFolderPlaysAfterLinksAreFollowed) {
-  const QString wav = File("a.wav");
-  QDir().mkpath(At("folder"));
-  ASSERT_EQ(::mkfifo(QFile::encodeName(At("pipe")).constData(), 0600), 0);
-  ASSERT_TRUE(QFile::link("/dev/zero", At("zero.wav")));
-  ASSERT_TRUE(QFile::link(wav, At("link.wav")));
-  ASSERT_TRUE(QFile::link(At("missing.wav"), At("dangling.wav")));
+  const QString wav = File(QStringLiteral("a.wav"));
+  QDir().mkpath(At(QStringLiteral("folder")));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(At(QStringLiteral("pipe"))).constData(), 0600), 0);
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), At(QStringLiteral("zero.wav"))));
+  ASSERT_TRUE(QFile::link(wav, At(QStringLiteral("link.wav"))));
+  ASSERT_TRUE(QFile::link(At(QStringLiteral("missing.wav")), At(QStringLiteral("dangling.wav"))));
   struct Case {
     QString target;
     bool plays;
   } cases[] = {
       {wav, true},
-      {At("link.wav"), true},
-      {At("folder"), true},  // the engine lists it and the program then stops
-      {"file://" + wav, true},
-      {At("missing.wav"), false},
-      {At("dangling.wav"), false},
-      {At("pipe"), false},
-      {"file://" + At("pipe"), false},
-      {At("zero.wav"), false},
-      {"/dev/zero", false},
-      {"/dev/stdin", false},
-      {"/proc/self/fd/0", false},
-      {"file:///dev/stdin", false},
-      {"/dev/sr0", false},  // a device is reached only as a CD track
+      {At(QStringLiteral("link.wav")), true},
+      {At(QStringLiteral("folder")), true},  // the engine lists it and the program then stops
+      {QStringLiteral("file://") + wav, true},
+      {At(QStringLiteral("missing.wav")), false},
+      {At(QStringLiteral("dangling.wav")), false},
+      {At(QStringLiteral("pipe")), false},
+      {QStringLiteral("file://") + At(QStringLiteral("pipe")), false},
+      {At(QStringLiteral("zero.wav")), false},
+      {QStringLiteral("/dev/zero"), false},
+      {QStringLiteral("/dev/stdin"), false},
+      {QStringLiteral("/proc/self/fd/0"), false},
+      {QStringLiteral("file:///dev/stdin"), false},
+      {QStringLiteral("/dev/sr0"), false},  // a device is reached only as a CD track
   };
   for (const auto& c : cases) {
     const EngineLoad load = Load(c.target);
@@ -112,25 +112,26 @@ TEST_F(EngineTargetFiles, OnlyARegularFileOrAFolderPlaysAfterLinksAreFollowed) {
 }
 
 TEST_F(EngineTargetFiles, AFileUrlThatDecodesToAControlCharacterIsRefusedNotCut) {
-  File("s1.wav");
-  File("s1.wav\x01");
+  File(QStringLiteral("s1.wav"));
+  File(QStringLiteral("s1.wav\x01"));
   for (const char* encoded : {"%00", "%00.txt", "%0A", "%0d", "%01", "%1F", "%7F", "%C2%85"}) {
-    const QString target = "file://" + At("s1.wav") + QString::fromLatin1(encoded);
+    const QString target =
+        QStringLiteral("file://") + At(QStringLiteral("s1.wav")) + QString::fromLatin1(encoded);
     const EngineLoad load = Load(target);
     EXPECT_EQ(load.kind, Kind::Refused) << encoded << " -> " << load.url.toStdString();
   }
   // The same name as a plain path is a file name like any other.
-  EXPECT_EQ(Load(At("s1.wav\x01")).kind, Kind::LocalFile);
+  EXPECT_EQ(Load(At(QStringLiteral("s1.wav\x01"))).kind, Kind::LocalFile);
 }
 
 TEST_F(EngineTargetFiles, ANameStartingWithAColonIsAPlainFileNameNeverAQtResource) {
-  File(":av:/lavfi:sine");
-  File(":x.wav");
-  EXPECT_EQ(Load(":av://lavfi:sine").url, At(":av:/lavfi:sine"));
-  EXPECT_EQ(Load(":x.wav").url, At(":x.wav"));
+  File(QStringLiteral(":av:/lavfi:sine"));
+  File(QStringLiteral(":x.wav"));
+  EXPECT_EQ(Load(QStringLiteral(":av://lavfi:sine")).url, At(QStringLiteral(":av:/lavfi:sine")));
+  EXPECT_EQ(Load(QStringLiteral(":x.wav")).url, At(QStringLiteral(":x.wav")));
   // A resource the program carries is no file of the working folder.
-  ASSERT_TRUE(QFile::exists(":/fixture/resource.txt"));
-  EXPECT_EQ(Load(":/fixture/resource.txt").kind, Kind::Refused);
+  ASSERT_TRUE(QFile::exists(QStringLiteral(":/fixture/resource.txt")));
+  EXPECT_EQ(Load(QStringLiteral(":/fixture/resource.txt")).kind, Kind::Refused);
 }
 
 TEST(EngineTarget, HttpAndHttpsPlayAsStreams) {
@@ -152,7 +153,8 @@ TEST(EngineTarget, HttpAndHttpsPlayAsStreams) {
   // A line break would end the request line early; a URL holds no control character.
   for (const char* target :
        {"http://radio.example/a\r\nHost: x", "https://radio.example/\x01", "http://r/\x7f"})
-    EXPECT_EQ(EngineLoadFor(target, kFolder, kDrive).kind, Kind::Refused) << target;
+    EXPECT_EQ(EngineLoadFor(QString::fromUtf8(target), kFolder, kDrive).kind, Kind::Refused)
+        << target;
 }
 
 TEST(EngineTarget, CdTracksPlayFromTheirChapterToTheNext) {
@@ -166,13 +168,14 @@ TEST(EngineTarget, CdTracksPlayFromTheirChapterToTheNext) {
       {"wmpcd://0/99", "cdrom-device=/dev/sr0,start=#99,end=#100"},
   };
   for (const auto& c : cases) {
-    const EngineLoad load = EngineLoadFor(c.target, kFolder, kDrive);
+    const EngineLoad load = EngineLoadFor(QString::fromUtf8(c.target), kFolder, kDrive);
     EXPECT_EQ(load.kind, Kind::CdTrack) << c.target;
     EXPECT_EQ(load.url, QStringLiteral("cdda://"));
-    EXPECT_EQ(load.options, QString(c.options));
+    EXPECT_EQ(load.options, QString::fromUtf8(c.options));
   }
-  EXPECT_EQ(EngineLoadFor("wmpcd://0/02", kFolder, "/dev/sr1").options,
-            QStringLiteral("cdrom-device=/dev/sr1,start=#2,end=#3"));
+  EXPECT_EQ(
+      EngineLoadFor(QStringLiteral("wmpcd://0/02"), kFolder, QStringLiteral("/dev/sr1")).options,
+      QStringLiteral("cdrom-device=/dev/sr1,start=#2,end=#3"));
 }
 
 TEST(EngineTarget, EveryOtherSchemeAndMalformedCdTrackIsRefused) {
@@ -214,17 +217,19 @@ TEST(EngineTarget, EveryOtherSchemeAndMalformedCdTrackIsRefused) {
       "qvmidi:///music/a.mid",  // the program's own protocols are reached only through local files
   };
   for (const char* target : targets) {
-    const EngineLoad load = EngineLoadFor(target, kFolder, kDrive);
+    const EngineLoad load = EngineLoadFor(QString::fromUtf8(target), kFolder, kDrive);
     EXPECT_EQ(load.kind, Kind::Refused) << target << " -> " << KindName(load.kind);
     EXPECT_TRUE(load.url.isEmpty()) << target;
   }
-  EXPECT_EQ(EngineLoadFor("wmpcd://0/05", kFolder, QString()).kind,
+  EXPECT_EQ(EngineLoadFor(QStringLiteral("wmpcd://0/05"), kFolder, QString()).kind,
             Kind::Refused);  // no optical drive
   EXPECT_EQ(EngineLoadFor(QStringLiteral("/music/a.mp3") + QChar(u'\0') + QStringLiteral("x"),
                           kFolder, kDrive)
                 .kind,
             Kind::Refused);
-  EXPECT_EQ(EngineLoadFor("wmpcd://0/05", kFolder, "/dev/x,vo=x11").kind, Kind::Refused);
+  EXPECT_EQ(
+      EngineLoadFor(QStringLiteral("wmpcd://0/05"), kFolder, QStringLiteral("/dev/x,vo=x11")).kind,
+      Kind::Refused);
 }
 
 TEST(EngineTarget, SchemeOfATarget) {
@@ -241,5 +246,6 @@ TEST(EngineTarget, SchemeOfATarget) {
       {"", ""},
       {"://x", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(TargetScheme(c.target), QString(c.scheme)) << c.target;
+  for (const auto& c : cases)
+    EXPECT_EQ(TargetScheme(QString::fromUtf8(c.target)), QString::fromUtf8(c.scheme)) << c.target;
 }

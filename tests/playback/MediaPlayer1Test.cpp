@@ -76,7 +76,7 @@ TEST(MediaPlayer1, FormatsTimes) {
       {3725, "1:02:05"}, {-3, "0:00"},   {NAN, "0:00"}, {INFINITY, "0:00"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(MediaPlayer1::FormatTime(c.seconds), QString(c.text)) << c.seconds;
+    EXPECT_EQ(MediaPlayer1::FormatTime(c.seconds), QString::fromUtf8(c.text)) << c.seconds;
 }
 
 TEST(MediaPlayer1, HasTheDesignedSizeAndIsUsableOnlyWhileTheEngineIsEnabled) {

@@ -99,28 +99,28 @@ TEST_F(MpvEngineTest, APlayingItemWakesTheWindowNoMoreOftenThanTheTick) {
 // A song's cover picture is a video track to libmpv: decoded only where a video area shows it.
 TEST_F(MpvEngineTest, ASongsCoverPictureIsDecodedOnlyWhereAVideoAreaShowsIt) {
   const QString song = Media(QStringLiteral("with-cover.mp3"));
-  ASSERT_EQ(QProcess::execute(QStringLiteral("ffmpeg"), {"-loglevel",
-                                                         "error",
-                                                         "-f",
-                                                         "lavfi",
-                                                         "-i",
-                                                         "sine=duration=3",
-                                                         "-f",
-                                                         "lavfi",
-                                                         "-i",
-                                                         "color=red:s=64x64:d=1",
-                                                         "-map",
-                                                         "0",
-                                                         "-map",
-                                                         "1",
-                                                         "-frames:v",
-                                                         "1",
-                                                         "-c:v",
-                                                         "mjpeg",
-                                                         "-disposition:v",
-                                                         "attached_pic",
-                                                         "-id3v2_version",
-                                                         "3",
+  ASSERT_EQ(QProcess::execute(QStringLiteral("ffmpeg"), {QStringLiteral("-loglevel"),
+                                                         QStringLiteral("error"),
+                                                         QStringLiteral("-f"),
+                                                         QStringLiteral("lavfi"),
+                                                         QStringLiteral("-i"),
+                                                         QStringLiteral("sine=duration=3"),
+                                                         QStringLiteral("-f"),
+                                                         QStringLiteral("lavfi"),
+                                                         QStringLiteral("-i"),
+                                                         QStringLiteral("color=red:s=64x64:d=1"),
+                                                         QStringLiteral("-map"),
+                                                         QStringLiteral("0"),
+                                                         QStringLiteral("-map"),
+                                                         QStringLiteral("1"),
+                                                         QStringLiteral("-frames:v"),
+                                                         QStringLiteral("1"),
+                                                         QStringLiteral("-c:v"),
+                                                         QStringLiteral("mjpeg"),
+                                                         QStringLiteral("-disposition:v"),
+                                                         QStringLiteral("attached_pic"),
+                                                         QStringLiteral("-id3v2_version"),
+                                                         QStringLiteral("3"),
                                                          song}),
             0);
   for (const bool shown : {false, true}) {
@@ -345,7 +345,7 @@ TEST_F(MpvEngineTest, AMetafilePlaysItsEntriesInOrderAsOneItem) {
   EXPECT_EQ(engine.playState(), MediaEngine::Transitioning);
   ASSERT_TRUE(WaitForState(MediaEngine::Playing));
   ASSERT_TRUE(WaitUntil([&] { return engine.mpvPath() == c; }, kTimeoutMs))
-      << played.paths.join(' ').toStdString();
+      << played.paths.join(QLatin1Char(' ')).toStdString();
   // Position and duration are the entry's own.
   ASSERT_TRUE(WaitUntil([&] { return std::abs(engine.duration() - 2.0) < 0.05; }, kTimeoutMs));
   ASSERT_TRUE(WaitUntil([&] { return engine.currentPosition() > 0.3; }, kTimeoutMs));

@@ -58,7 +58,9 @@ class PlaylistEngineTest : public testing::Test {
 
   // Three short items in a playlist, switched on.
   void PlayThreeWavs(bool repeat) {
-    for (const char* name : {"a.wav", "b.wav", "c.wav"}) targets.append(Wav(name, 0.4));
+    for (const QString& name :
+         {QStringLiteral("a.wav"), QStringLiteral("b.wav"), QStringLiteral("c.wav")})
+      targets.append(Wav(name, 0.4));
     LoadFormOn(3);
     SetValue(form->Check1, repeat ? 1 : 0);
     SetValue(form->Check2, 1);

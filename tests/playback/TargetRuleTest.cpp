@@ -20,7 +20,9 @@ TEST(TargetRule, BuildsTheEngineTarget) {
       {"/x", "cda", "wmpcd://0/"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(TargetFor(c.folder, c.name), QString(c.target)) << c.folder << " + " << c.name;
+    EXPECT_EQ(TargetFor(QString::fromUtf8(c.folder), QString::fromUtf8(c.name)),
+              QString::fromUtf8(c.target))
+        << c.folder << " + " << c.name;
 }
 
 TEST(TargetRule, NameAfterTheLastSeparator) {
@@ -34,5 +36,7 @@ TEST(TargetRule, NameAfterTheLastSeparator) {
       {"http://host/a/b.mp3", "http://host/a/b.mp3"},
       {"/home/u/", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(NameAfterLastSeparator(c.path), QString(c.name)) << c.path;
+  for (const auto& c : cases)
+    EXPECT_EQ(NameAfterLastSeparator(QString::fromUtf8(c.path)), QString::fromUtf8(c.name))
+        << c.path;
 }

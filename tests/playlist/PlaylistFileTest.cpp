@@ -33,8 +33,9 @@ class PlaylistFileOnDisk : public testing::Test {
   // What a target written into a playlist in `dir` reads back as: a relative one (here, one that
   // starts with a byte-order mark) is taken against the playlist's folder.
   QString Located(const QString& target) const {
-    if (target.startsWith('/') || target.contains("://")) return target;
-    return QDir::cleanPath(dir.path() + '/' + target);
+    if (target.startsWith(QLatin1Char('/')) || target.contains(QStringLiteral("://")))
+      return target;
+    return QDir::cleanPath(dir.path() + QLatin1Char('/') + target);
   }
   QStringList Located(const QStringList& targets) const {
     QStringList located;
@@ -218,7 +219,8 @@ TEST_F(PlaylistFileOnDisk, WrittenListsReadBackUnchangedButForRelativeEntries) {
   ASSERT_TRUE(WritePlaylistFile(path, playlist));
   const std::optional<PlaylistFileContent> content = ReadPlaylistFile(path, PlaylistDialect::Pla);
   ASSERT_TRUE(content);
-  EXPECT_EQ(Targets(*content), (QStringList{targets[0], targets[1], dir.filePath("relative.wav")}));
+  EXPECT_EQ(Targets(*content),
+            (QStringList{targets[0], targets[1], dir.filePath(QStringLiteral("relative.wav"))}));
 }
 
 TEST_F(PlaylistFileOnDisk, ListsThatNoPlainLineCanHoldReadBackUnchangedInEveryDialect) {
@@ -320,10 +322,11 @@ namespace {
 // names a file beside the playlist, whatever the slashes.
 TEST(PlaylistFileEntries, RelativeEntriesAreTakenAgainstThePlaylistsFolder) {
   QTemporaryDir root;
-  const QString lists = QDir(root.path()).filePath("lists");
-  ASSERT_TRUE(QDir().mkpath(QDir(lists).filePath("sub dir")));
-  for (const QString& f : {lists + "/a_tone.wav", lists + "/sub dir/rel one.wav",
-                           root.path() + "/up.wav", lists + "/odd\\name.wav"})
+  const QString lists = QDir(root.path()).filePath(QStringLiteral("lists"));
+  ASSERT_TRUE(QDir().mkpath(QDir(lists).filePath(QStringLiteral("sub dir"))));
+  for (const QString& f :
+       {lists + QStringLiteral("/a_tone.wav"), lists + QStringLiteral("/sub dir/rel one.wav"),
+        root.path() + QStringLiteral("/up.wav"), lists + QStringLiteral("/odd\\name.wav")})
     WriteFileBytes(f, "RIFF");
   ASSERT_NE(QDir::currentPath(), lists);
 
@@ -332,35 +335,45 @@ TEST(PlaylistFileEntries, RelativeEntriesAreTakenAgainstThePlaylistsFolder) {
     QString target;
     QString name;
   };
-  const QString a = lists + "/a_tone.wav";
-  const QString rel = lists + "/sub dir/rel one.wav";
+  const QString a = lists + QStringLiteral("/a_tone.wav");
+  const QString rel = lists + QStringLiteral("/sub dir/rel one.wav");
   const QList<Case> cases = {
-      {"a_tone.wav", a, "a_tone.wav"},
-      {"./a_tone.wav", a, "a_tone.wav"},
-      {"sub dir/../a_tone.wav", a, "a_tone.wav"},
-      {"../up.wav", root.path() + "/up.wav", "up.wav"},
-      {"sub dir/rel one.wav", rel, "rel one.wav"},
-      {"sub dir\\rel one.wav", rel, "rel one.wav"},  // written on another system
-      {".\\sub dir\\rel one.wav", rel, "rel one.wav"},
-      {root.path() + "\\lists\\a_tone.wav", a, "a_tone.wav"},        // absolute, with backslashes
-      {"odd\\name.wav", lists + "/odd\\name.wav", "odd\\name.wav"},  // a file of that very name
-      {"gone\\x.wav", lists + "/gone\\x.wav", "gone\\x.wav"},  // nothing either way: as written
-      {a, a, "a_tone.wav"},
-      {"/nowhere/b.mp3", "/nowhere/b.mp3", "b.mp3"},
-      {"http://example.invalid/live.mp3", "http://example.invalid/live.mp3",
-       "http://example.invalid/live.mp3"},
-      {"file:///music/a.mp3", "file:///music/a.mp3", "file:///music/a.mp3"},
-      {"wmpcd://0/05", "wmpcd://0/05", "wmpcd://0/05"},
-      {"C:\\Music\\song.mp3", "C:\\Music\\song.mp3", "C:\\Music\\song.mp3"},
-      {":x.wav", lists + "/:x.wav",
-       ":x.wav"},  // a leading colon is a file name, never a Qt resource
-      {":/fixture/resource.txt", lists + "/:/fixture/resource.txt", "resource.txt"},
+      {QStringLiteral("a_tone.wav"), a, QStringLiteral("a_tone.wav")},
+      {QStringLiteral("./a_tone.wav"), a, QStringLiteral("a_tone.wav")},
+      {QStringLiteral("sub dir/../a_tone.wav"), a, QStringLiteral("a_tone.wav")},
+      {QStringLiteral("../up.wav"), root.path() + QStringLiteral("/up.wav"),
+       QStringLiteral("up.wav")},
+      {QStringLiteral("sub dir/rel one.wav"), rel, QStringLiteral("rel one.wav")},
+      {QStringLiteral("sub dir\\rel one.wav"), rel,
+       QStringLiteral("rel one.wav")},  // written on another system
+      {QStringLiteral(".\\sub dir\\rel one.wav"), rel, QStringLiteral("rel one.wav")},
+      {root.path() + QStringLiteral("\\lists\\a_tone.wav"), a,
+       QStringLiteral("a_tone.wav")},  // absolute, with backslashes
+      {QStringLiteral("odd\\name.wav"), lists + QStringLiteral("/odd\\name.wav"),
+       QStringLiteral("odd\\name.wav")},  // a file of that very name
+      {QStringLiteral("gone\\x.wav"), lists + QStringLiteral("/gone\\x.wav"),
+       QStringLiteral("gone\\x.wav")},  // nothing either way: as written
+      {a, a, QStringLiteral("a_tone.wav")},
+      {QStringLiteral("/nowhere/b.mp3"), QStringLiteral("/nowhere/b.mp3"), QStringLiteral("b.mp3")},
+      {QStringLiteral("http://example.invalid/live.mp3"),
+       QStringLiteral("http://example.invalid/live.mp3"),
+       QStringLiteral("http://example.invalid/live.mp3")},
+      {QStringLiteral("file:///music/a.mp3"), QStringLiteral("file:///music/a.mp3"),
+       QStringLiteral("file:///music/a.mp3")},
+      {QStringLiteral("wmpcd://0/05"), QStringLiteral("wmpcd://0/05"),
+       QStringLiteral("wmpcd://0/05")},
+      {QStringLiteral("C:\\Music\\song.mp3"), QStringLiteral("C:\\Music\\song.mp3"),
+       QStringLiteral("C:\\Music\\song.mp3")},
+      {QStringLiteral(":x.wav"), lists + QStringLiteral("/:x.wav"),
+       QStringLiteral(":x.wav")},  // a leading colon is a file name, never a Qt resource
+      {QStringLiteral(":/fixture/resource.txt"), lists + QStringLiteral("/:/fixture/resource.txt"),
+       QStringLiteral("resource.txt")},
   };
   QByteArray file;
   for (const Case& c : cases) file += c.line.toUtf8() + "\r\n";
   for (const char* name : {"list.m3u", "list.pla"}) {
     SCOPED_TRACE(name);
-    const QString path = QDir(lists).filePath(name);
+    const QString path = QDir(lists).filePath(QString::fromUtf8(name));
     WriteFileBytes(path, file);
     const std::optional<PlaylistFileContent> content =
         ReadPlaylistFile(path, DialectForChosenFile(path));
@@ -374,11 +387,11 @@ TEST(PlaylistFileEntries, RelativeEntriesAreTakenAgainstThePlaylistsFolder) {
   }
 
   // A playlist named from the working folder with a leading colon: its folder is that folder.
-  WriteFileBytes(lists + "/:list.m3u", "a_tone.wav\r\n");
+  WriteFileBytes(lists + QStringLiteral("/:list.m3u"), "a_tone.wav\r\n");
   const QString previous = QDir::currentPath();
   ASSERT_TRUE(QDir::setCurrent(lists));
   const std::optional<PlaylistFileContent> colon =
-      ReadPlaylistFile(":list.m3u", PlaylistDialect::M3u);
+      ReadPlaylistFile(QStringLiteral(":list.m3u"), PlaylistDialect::M3u);
   QDir::setCurrent(previous);
   ASSERT_TRUE(colon);
   EXPECT_EQ(Targets(*colon), QStringList{a});

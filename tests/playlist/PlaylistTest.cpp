@@ -34,27 +34,29 @@ class PlaylistModelTest : public testing::Test {
       EXPECT_EQ(m.PlaylistNames[i], File(files[i]).name) << i;
       EXPECT_EQ(m.PlaylistPaths[i], File(files[i]).target) << i;
     }
-    EXPECT_EQ(m.PlaylistPaths[files.size()], "");
-    EXPECT_EQ(m.PlaylistNames[files.size()], "");
+    EXPECT_EQ(m.PlaylistPaths[files.size()], QStringLiteral(""));
+    EXPECT_EQ(m.PlaylistNames[files.size()], QStringLiteral(""));
   }
 
   PlaylistState m;
 };
 
 TEST_F(PlaylistModelTest, AddAppendsAndEmptiesTheNameSlotBehind) {
-  m.PlaylistNames[1] = "stale";
+  m.PlaylistNames[1] = QStringLiteral("stale");
   EXPECT_EQ(AddPlaylistEntry(m, File(0)), AddOutcome::Added);
   ExpectEntries({0});
-  EXPECT_EQ(AddPlaylistEntry(m, {"Track03.cda", "wmpcd://0/03"}), AddOutcome::Added);
-  EXPECT_EQ(m.PlaylistPaths[1], "wmpcd://0/03");
-  EXPECT_EQ(m.PlaylistNames[1], "Track03.cda");
+  EXPECT_EQ(AddPlaylistEntry(m, {QStringLiteral("Track03.cda"), QStringLiteral("wmpcd://0/03")}),
+            AddOutcome::Added);
+  EXPECT_EQ(m.PlaylistPaths[1], QStringLiteral("wmpcd://0/03"));
+  EXPECT_EQ(m.PlaylistNames[1], QStringLiteral("Track03.cda"));
   EXPECT_EQ(AddPlaylistEntry(m, File(0)), AddOutcome::Added);  // duplicates are allowed
   EXPECT_EQ(m.PlaylistCount, 3);
 }
 
 TEST_F(PlaylistModelTest, AddWithoutANameChangesNothing) {
   Fill(2);
-  EXPECT_EQ(AddPlaylistEntry(m, {"", "/music/"}), AddOutcome::NothingSelected);
+  EXPECT_EQ(AddPlaylistEntry(m, {QStringLiteral(""), QStringLiteral("/music/")}),
+            AddOutcome::NothingSelected);
   ExpectEntries({0, 1});
 }
 
@@ -63,9 +65,9 @@ TEST_F(PlaylistModelTest, TheFiftyFirstAddIsRefusedAndChangesNothing) {
   EXPECT_EQ(AddPlaylistEntry(m, File(50)), AddOutcome::Full);
   EXPECT_EQ(m.PlaylistCount, 50);
   EXPECT_EQ(m.PlaylistPaths[49], File(49).target);
-  EXPECT_EQ(m.PlaylistPaths[50], "");
-  EXPECT_EQ(m.PlaylistNames[50], "");
-  EXPECT_EQ(m.PlaylistNames[51], "");
+  EXPECT_EQ(m.PlaylistPaths[50], QStringLiteral(""));
+  EXPECT_EQ(m.PlaylistNames[50], QStringLiteral(""));
+  EXPECT_EQ(m.PlaylistNames[51], QStringLiteral(""));
 }
 
 TEST_F(PlaylistModelTest, AddAllStopsAtTheFirstFileThatDoesNotFit) {
@@ -92,8 +94,8 @@ TEST_F(PlaylistModelTest, AddAllStopsAtTheFirstFileThatDoesNotFit) {
     EXPECT_EQ(m.PlaylistCount, c.before + c.added);
     const int lastSelected = c.refusedAt >= 0 ? c.refusedAt : c.files - 1;
     EXPECT_EQ(static_cast<int>(selected.size()), lastSelected + 1);  // no file after the refusal
-    EXPECT_EQ(m.PlaylistNames[m.PlaylistCount], "");
-    EXPECT_EQ(m.PlaylistPaths[m.PlaylistCount], "");
+    EXPECT_EQ(m.PlaylistNames[m.PlaylistCount], QStringLiteral(""));
+    EXPECT_EQ(m.PlaylistPaths[m.PlaylistCount], QStringLiteral(""));
   }
 }
 
@@ -129,8 +131,8 @@ TEST_F(PlaylistModelTest, DeleteMovesTheEntriesBehindUp) {
     m.PlaylistCurrent = 1;
     EXPECT_EQ(DeletePlaylistEntry(m, c.k), c.select);
     ExpectEntries(c.left);
-    EXPECT_EQ(m.PlaylistNames[50], "");
-    EXPECT_EQ(m.PlaylistNames[51], "");
+    EXPECT_EQ(m.PlaylistNames[50], QStringLiteral(""));
+    EXPECT_EQ(m.PlaylistNames[51], QStringLiteral(""));
     EXPECT_EQ(m.PlaylistNext, 2);  // not adjusted
     EXPECT_EQ(m.PlaylistCurrent, 1);
   }
@@ -152,7 +154,7 @@ TEST_F(PlaylistModelTest, ClearForgetsEntriesPlaceAndPassButKeepsNames) {
   EXPECT_EQ(m.PlaylistNext, 0);
   EXPECT_EQ(m.PlaylistCurrent, -1);
   for (int i = 0; i < 52; ++i) EXPECT_EQ(m.ShufflePlayed[i], kShuffleFree) << i;
-  for (int i = 0; i < 50; ++i) EXPECT_EQ(m.PlaylistPaths[i], "") << i;
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(m.PlaylistPaths[i], QStringLiteral("")) << i;
   EXPECT_EQ(m.PlaylistNames[4], File(4).name);
   EXPECT_EQ(PlaylistEntryCount(m), 0);
   // The next entry added becomes entry 0.
@@ -166,7 +168,7 @@ TEST_F(PlaylistModelTest, CountIsTheFirstEmptyPathAmongTheFiftyEntrySlots) {
   EXPECT_EQ(PlaylistEntryCount(m), 7);
   m.PlaylistPaths[3].clear();  // a gap: playback stops seeing entries there
   EXPECT_EQ(PlaylistEntryCount(m), 3);
-  for (int i = 0; i <= 50; ++i) m.PlaylistPaths[i] = "x";
+  for (int i = 0; i <= 50; ++i) m.PlaylistPaths[i] = QStringLiteral("x");
   EXPECT_EQ(PlaylistEntryCount(m), 50);  // slot 50 is never examined
 }
 
@@ -183,11 +185,11 @@ TEST_F(PlaylistModelTest, UsedIsTheFirstFreeShuffleSlot) {
 
 TEST_F(PlaylistModelTest, PathAndNameOutsideTheEntrySlotsReadEmpty) {
   Fill(2);
-  m.PlaylistPaths[50] = "damaged";
-  m.PlaylistNames[50] = "damaged";
+  m.PlaylistPaths[50] = QStringLiteral("damaged");
+  m.PlaylistNames[50] = QStringLiteral("damaged");
   for (int i : {-1, 50, 51, 32767, -32768}) {
-    EXPECT_EQ(PlaylistPathAt(m, i), "") << i;
-    EXPECT_EQ(PlaylistNameAt(m, i), "") << i;
+    EXPECT_EQ(PlaylistPathAt(m, i), QStringLiteral("")) << i;
+    EXPECT_EQ(PlaylistNameAt(m, i), QStringLiteral("")) << i;
   }
   EXPECT_EQ(PlaylistPathAt(m, 1), File(1).target);
   EXPECT_EQ(PlaylistNameAt(m, 1), File(1).name);

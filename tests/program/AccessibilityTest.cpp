@@ -132,7 +132,8 @@ TEST_F(AccessibilityTest, WhatPlaysIsReadOnceAsTheLabelsTextAndToldWhenItChanges
     if (window->child(i)->role() == QAccessible::StaticText)
       labels.append(window->child(i)->text(QAccessible::Name));
   }
-  EXPECT_EQ(labels.count(QStringLiteral("Evening Song.mp3")), 1) << labels.join('|').toStdString();
+  EXPECT_EQ(labels.count(QStringLiteral("Evening Song.mp3")), 1)
+      << labels.join(QLatin1Char('|')).toStdString();
   EXPECT_FALSE(labels.contains(QStringLiteral("Shuffle")));
 
   // The time is told (its name set) at once, then at most once a second, the latest text last.
@@ -174,26 +175,27 @@ TEST_F(AccessibilityTest, ControlsWithoutAUsefulCaptionSayWhatTheyAre) {
   MediaPlayer1& player = *f.MediaPlayer1;
   Form2& skin = program->ChangeSkinWindow();
   skin.Load();
-  const std::vector<std::pair<QWidget*, QString>> expected = {{f.Command1, "PLAY"},
-                                                              {f.Command10, "STOP"},
-                                                              {f.Check1, "Repeat"},
-                                                              {f.Check2, "Enable PlayList"},
-                                                              {f.Check3, "Shuffle"},
-                                                              {f.List1, "Playlist"},
-                                                              {f.Drive1, "Drive"},
-                                                              {f.Dir1, "Folders"},
-                                                              {f.File1, "Files"},
-                                                              {player.PlayPauseButton(), "Play"},
-                                                              {player.StopButton(), "Stop"},
-                                                              {player.SeekBar(), "Seek"},
-                                                              {player.MuteButton(), "Mute"},
-                                                              {player.VolumeBar(), "Volume"},
-                                                              {skin.Check3, "Shuffle"},
-                                                              {skin.List1, "Skins"},
-                                                              {skin.Drive1, "Drive"},
-                                                              {skin.Dir1, "Folders"},
-                                                              {skin.File1, "Files"},
-                                                              {skin.Command1, "Apply"}};
+  const std::vector<std::pair<QWidget*, QString>> expected = {
+      {f.Command1, QStringLiteral("PLAY")},
+      {f.Command10, QStringLiteral("STOP")},
+      {f.Check1, QStringLiteral("Repeat")},
+      {f.Check2, QStringLiteral("Enable PlayList")},
+      {f.Check3, QStringLiteral("Shuffle")},
+      {f.List1, QStringLiteral("Playlist")},
+      {f.Drive1, QStringLiteral("Drive")},
+      {f.Dir1, QStringLiteral("Folders")},
+      {f.File1, QStringLiteral("Files")},
+      {player.PlayPauseButton(), QStringLiteral("Play")},
+      {player.StopButton(), QStringLiteral("Stop")},
+      {player.SeekBar(), QStringLiteral("Seek")},
+      {player.MuteButton(), QStringLiteral("Mute")},
+      {player.VolumeBar(), QStringLiteral("Volume")},
+      {skin.Check3, QStringLiteral("Shuffle")},
+      {skin.List1, QStringLiteral("Skins")},
+      {skin.Drive1, QStringLiteral("Drive")},
+      {skin.Dir1, QStringLiteral("Folders")},
+      {skin.File1, QStringLiteral("Files")},
+      {skin.Command1, QStringLiteral("Apply")}};
   for (const auto& [control, name] : expected) {
     // A drop-down list is read by its value, and says what it is in its description.
     const QAccessible::Text what =
@@ -235,8 +237,9 @@ TEST(TabInReadingOrder, RowsFromTheTopEachFromTheLeftFramesInTurn) {
     if (auto* b = qobject_cast<QPushButton*>(w)) order.append(b->text());
     w = w->nextInFocusChain();
   } while (w != topLeft && order.size() < 20);
-  EXPECT_EQ(order,
-            QStringList({"topLeft", "topRight", "inFrameTop", "inFrameLow", "beside", "lowRight"}));
+  EXPECT_EQ(order, QStringList({QStringLiteral("topLeft"), QStringLiteral("topRight"),
+                                QStringLiteral("inFrameTop"), QStringLiteral("inFrameLow"),
+                                QStringLiteral("beside"), QStringLiteral("lowRight")}));
 }
 
 // The narrow Change Skin window cuts off its right column: Tab stays in what shows.
@@ -250,17 +253,24 @@ TEST_F(AccessibilityTest, AControlOutsideItsWindowTakesNoFocusUntilItIsBack) {
   for (QWidget* c : right) EXPECT_EQ(c->focusPolicy(), Qt::NoFocus) << ReadAs(c).toStdString();
   skin.Drive1->setFocus();
   const QStringList narrow = TabStops(w, 7);
-  EXPECT_EQ(narrow, QStringList({"Folders", "Files", "Apply", "Display Mode", "Animate Preview",
-                                 "Advanced", "Drive"}));
+  EXPECT_EQ(narrow, QStringList({QStringLiteral("Folders"), QStringLiteral("Files"),
+                                 QStringLiteral("Apply"), QStringLiteral("Display Mode"),
+                                 QStringLiteral("Animate Preview"), QStringLiteral("Advanced"),
+                                 QStringLiteral("Drive")}));
 
   skin.Command2_Click();  // wide
   ProcessEventsFor(20);
   for (QWidget* c : right) EXPECT_NE(c->focusPolicy(), Qt::NoFocus) << ReadAs(c).toStdString();
   skin.Drive1->setFocus();
-  EXPECT_EQ(TabStops(w, 14),
-            QStringList({"Folders", "Files", "Apply", "Display Mode", "Animate Preview", "Advanced",
-                         "Automatically change skin", "Change every", "Add to Skin List",
-                         "Add All Files", "Skins", "Clear List", "Shuffle", "Drive"}));
+  EXPECT_EQ(
+      TabStops(w, 14),
+      QStringList({QStringLiteral("Folders"), QStringLiteral("Files"), QStringLiteral("Apply"),
+                   QStringLiteral("Display Mode"), QStringLiteral("Animate Preview"),
+                   QStringLiteral("Advanced"), QStringLiteral("Automatically change skin"),
+                   QStringLiteral("Change every"), QStringLiteral("Add to Skin List"),
+                   QStringLiteral("Add All Files"), QStringLiteral("Skins"),
+                   QStringLiteral("Clear List"), QStringLiteral("Shuffle"),
+                   QStringLiteral("Drive")}));
 }
 
 // Columns are read down one after the other, unless a row spans them or a column holds a single
@@ -281,7 +291,8 @@ TEST(ReadingOrder, ColumnsAreReadDownUnlessARowSpansThem) {
         {"rightLow", 100, 30, 40},
         {"leftTop", 0, 0, 40},
         {"leftMiddle", 0, 30, 40}},
-       {"leftTop", "leftMiddle", "leftLow", "rightTop", "rightLow"}},
+       {QStringLiteral("leftTop"), QStringLiteral("leftMiddle"), QStringLiteral("leftLow"),
+        QStringLiteral("rightTop"), QStringLiteral("rightLow")}},
       {"a row across the columns",
        {{"rightTop", 100, 0, 40},
         {"across", 0, 100, 150},
@@ -289,13 +300,15 @@ TEST(ReadingOrder, ColumnsAreReadDownUnlessARowSpansThem) {
         {"rightLow", 100, 30, 40},
         {"leftTop", 0, 0, 40},
         {"leftMiddle", 0, 30, 40}},
-       {"leftTop", "rightTop", "leftMiddle", "rightLow", "leftLow", "across"}},
+       {QStringLiteral("leftTop"), QStringLiteral("rightTop"), QStringLiteral("leftMiddle"),
+        QStringLiteral("rightLow"), QStringLiteral("leftLow"), QStringLiteral("across")}},
       {"a box below, beside a column of buttons",
        {{"box", 0, 100, 80},
         {"third", 100, 60, 40},
         {"first", 100, 0, 40},
         {"second", 100, 30, 40}},
-       {"first", "second", "third", "box"}},
+       {QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third"),
+        QStringLiteral("box")}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.layout);

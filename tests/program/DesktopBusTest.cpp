@@ -385,15 +385,15 @@ TEST_F(DesktopBusTest, OpenUriOfAPlaylistLoadsItOrAnswersAnError) {
   WriteFileBytes(dir.filePath(QStringLiteral("list.m3u")), "#EXTM3U\n" + a.toUtf8() + "\n");
   MakeSpecialFile(SpecialFile::HundredMegabytes, dir.filePath(QStringLiteral("huge.pla")));
   StartProgram(1);
-  EXPECT_EQ(
-      Player(QStringLiteral("OpenUri"), {QUrl::fromLocalFile(dir.filePath("huge.pla")).toString()})
-          .type(),
-      QDBusMessage::ErrorMessage);
+  EXPECT_EQ(Player(QStringLiteral("OpenUri"),
+                   {QUrl::fromLocalFile(dir.filePath(QStringLiteral("huge.pla"))).toString()})
+                .type(),
+            QDBusMessage::ErrorMessage);
   EXPECT_EQ(Value(form().Check2), 0);
-  ASSERT_EQ(
-      Player(QStringLiteral("OpenUri"), {QUrl::fromLocalFile(dir.filePath("list.m3u")).toString()})
-          .type(),
-      QDBusMessage::ReplyMessage);
+  ASSERT_EQ(Player(QStringLiteral("OpenUri"),
+                   {QUrl::fromLocalFile(dir.filePath(QStringLiteral("list.m3u"))).toString()})
+                .type(),
+            QDBusMessage::ReplyMessage);
   ASSERT_TRUE(Playing(a));
   EXPECT_EQ(Value(form().Check2), 1);
 
@@ -405,8 +405,8 @@ TEST_F(DesktopBusTest, OpenUriOfAPlaylistLoadsItOrAnswersAnError) {
             QDBusMessage::ErrorMessage);
   EXPECT_EQ(Player(QStringLiteral("OpenUri"), {QStringLiteral("https://example.org/a.mp3")}).type(),
             QDBusMessage::ErrorMessage);
-  EXPECT_EQ(CapturedTexts(),
-            (QStringList{"Maximun files possible is 50", "Maximun files possible is 50"}));
+  EXPECT_EQ(CapturedTexts(), (QStringList{QStringLiteral("Maximun files possible is 50"),
+                                          QStringLiteral("Maximun files possible is 50")}));
 }
 
 // A second copy on the same bus: a name of its own beside the first, and both are listed.

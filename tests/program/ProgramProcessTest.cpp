@@ -113,7 +113,8 @@ class ProgramProcessTest : public testing::Test {
   virtual QProcessEnvironment Environment() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // Offscreen, or where scripts/test-wayland runs them a native client of its compositor.
-    const QString platform = qEnvironmentVariable("QUARVELINE_TEST_PLATFORM", "offscreen");
+    const QString platform =
+        qEnvironmentVariable("QUARVELINE_TEST_PLATFORM", QStringLiteral("offscreen"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     if (platform == QLatin1String("wayland")) {
       // The runtime folder below is the program's own: it finds the compositor by its full path.
@@ -224,7 +225,7 @@ class ProgramProcessTest : public testing::Test {
   bool Listening() const {
     return !QDir(runtime.path())
                 .entryList({QStringLiteral("quarveline-*")}, QDir::System)
-                .filter(QRegularExpression("[0-9a-f]$"))
+                .filter(QRegularExpression(QStringLiteral("[0-9a-f]$")))
                 .isEmpty();
   }
 
@@ -249,7 +250,8 @@ TEST_F(ProgramProcessTest, HelpAndVersionPrintAndExitWithoutADisplay) {
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 0);
     const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
-    EXPECT_TRUE(out.contains(std::string(option) == "--version" ? "4.0.0" : "--version"))
+    EXPECT_TRUE(out.contains(std::string(option) == "--version" ? QStringLiteral("4.0.0")
+                                                                : QStringLiteral("--version")))
         << out.toStdString();
   }
   EXPECT_FALSE(QFile::exists(SettingsPath()));  // no run, so no settings written
@@ -257,22 +259,26 @@ TEST_F(ProgramProcessTest, HelpAndVersionPrintAndExitWithoutADisplay) {
 
 TEST_F(ProgramProcessTest, ANamedMp3InAnotherFolderIsWhatTheEnginePlays) {
   WriteFileBytes(SettingsPath(), {});
-  WriteWav(working.filePath("a_first.wav"), 2);
-  const QString mp3 = music.filePath("b_tone.mp3");
-  ASSERT_EQ(QProcess::execute("ffmpeg",
-                              {"-loglevel", "error", "-f", "lavfi", "-i",
-                               "sine=frequency=440:duration=3", "-ac", "1", "-ar", "22050", mp3}),
-            0);
+  WriteWav(working.filePath(QStringLiteral("a_first.wav")), 2);
+  const QString mp3 = music.filePath(QStringLiteral("b_tone.mp3"));
+  ASSERT_EQ(
+      QProcess::execute(QStringLiteral("ffmpeg"),
+                        {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-f"),
+                         QStringLiteral("lavfi"), QStringLiteral("-i"),
+                         QStringLiteral("sine=frequency=440:duration=3"), QStringLiteral("-ac"),
+                         QStringLiteral("1"), QStringLiteral("-ar"), QStringLiteral("22050"), mp3}),
+      0);
   QProcess& p = Start({mp3});
   EXPECT_TRUE(Opens(p, mp3));
-  EXPECT_FALSE(OpenFiles(p.processId()).contains(working.filePath("a_first.wav")));
+  EXPECT_FALSE(OpenFiles(p.processId()).contains(working.filePath(QStringLiteral("a_first.wav"))));
   Terminate(p);
 }
 
 TEST_F(ProgramProcessTest, ThreeNamedFilesPlayInTheOrderNamed) {
   WriteFileBytes(SettingsPath(), {});
-  const QStringList files = {music.filePath("c.wav"), music.filePath("a.wav"),
-                             music.filePath("b.wav")};
+  const QStringList files = {music.filePath(QStringLiteral("c.wav")),
+                             music.filePath(QStringLiteral("a.wav")),
+                             music.filePath(QStringLiteral("b.wav"))};
   for (const QString& f : files) WriteWav(f, 1.0);
   QProcess& p = Start(files);
   EXPECT_EQ(OpenedInOrder(p, files), files);
@@ -281,10 +287,11 @@ TEST_F(ProgramProcessTest, ThreeNamedFilesPlayInTheOrderNamed) {
 
 TEST_F(ProgramProcessTest, AThreeEntryMetafilePlaysItsEntriesInOrder) {
   WriteFileBytes(SettingsPath(), {});
-  const QStringList files = {music.filePath("one.wav"), music.filePath("two.wav"),
-                             music.filePath("three.wav")};
+  const QStringList files = {music.filePath(QStringLiteral("one.wav")),
+                             music.filePath(QStringLiteral("two.wav")),
+                             music.filePath(QStringLiteral("three.wav"))};
   for (const QString& f : files) WriteWav(f, 1.0);
-  const QString list = music.filePath("mix.wmx");
+  const QString list = music.filePath(QStringLiteral("mix.wmx"));
   WriteFileBytes(
       list,
       "<ASX version=\"3.0\"><Entry><Ref href=\"one.wav\"/></Entry>"
@@ -297,7 +304,7 @@ TEST_F(ProgramProcessTest, AThreeEntryMetafilePlaysItsEntriesInOrder) {
 
 TEST_F(ProgramProcessTest, ASecondStartHandsItsFileToTheFirstAndExits) {
   WriteFileBytes(SettingsPath(), {});
-  const QString wav = music.filePath("handed.wav");
+  const QString wav = music.filePath(QStringLiteral("handed.wav"));
   WriteWav(wav, 3);
   QProcess& first = Start({});
   ASSERT_TRUE(PollUntil([&] { return Listening(); }, kStartMs));
@@ -340,7 +347,7 @@ TEST_F(ProgramProcessTest, ASocketLeftByACrashedCopyDoesNotStopTheNextStart) {
   crashed.kill();  // SIGKILL: the socket file stays behind
   ASSERT_TRUE(crashed.waitForFinished(kStartMs));
   ASSERT_TRUE(Listening());
-  const QString wav = music.filePath("next.wav");
+  const QString wav = music.filePath(QStringLiteral("next.wav"));
   WriteWav(wav, 3);
   QProcess& next = Start({wav});
   EXPECT_TRUE(Opens(next, wav));
@@ -352,21 +359,22 @@ TEST_F(ProgramProcessTest, ASocketLeftByACrashedCopyDoesNotStopTheNextStart) {
 TEST_F(ProgramProcessTest, EndingSignalsWriteTheSettingsOfTheRun) {
   QImage picture(8, 8, QImage::Format_RGB32);
   picture.fill(Qt::darkGreen);
-  ASSERT_TRUE(picture.save(music.filePath("one.bmp")));
-  ASSERT_TRUE(picture.save(music.filePath("two.bmp")));
-  const QString wav = music.filePath("playing.wav");
+  ASSERT_TRUE(picture.save(music.filePath(QStringLiteral("one.bmp"))));
+  ASSERT_TRUE(picture.save(music.filePath(QStringLiteral("two.bmp"))));
+  const QString wav = music.filePath(QStringLiteral("playing.wav"));
   WriteWav(wav, 5);
   for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(strsignal(signal));
-    WriteFileBytes(SettingsPath(), SettingsFile({{8, " 1 "},   // AutoChangeSkin
-                                                 {10, " 0 "},  // every 5 s
-                                                 {13, " 50 "},
-                                                 {14, " 60 "},  // the change is due
-                                                 {17, " 2 "},
-                                                 {19, music.filePath("one.bmp").toUtf8()},
-                                                 {20, music.filePath("two.bmp").toUtf8()},
-                                                 {99, "one"},
-                                                 {100, "two"}}));
+    WriteFileBytes(SettingsPath(),
+                   SettingsFile({{8, " 1 "},   // AutoChangeSkin
+                                 {10, " 0 "},  // every 5 s
+                                 {13, " 50 "},
+                                 {14, " 60 "},  // the change is due
+                                 {17, " 2 "},
+                                 {19, music.filePath(QStringLiteral("one.bmp")).toUtf8()},
+                                 {20, music.filePath(QStringLiteral("two.bmp")).toUtf8()},
+                                 {99, "one"},
+                                 {100, "two"}}));
     QProcess& p = Start({wav});
     ASSERT_TRUE(MainWindowShown());
     ASSERT_TRUE(Opens(p, wav));
@@ -407,11 +415,11 @@ TEST_F(ProgramProcessTest, ADamagedSettingsFileSurvivesAsItsBackup) {
 // the locale the run names, plays; LC_NUMERIC stays the user's for nothing the user reads.
 TEST_F(ProgramProcessTest, ANamedFilePlaysInTheLocaleOfTheRun) {
   WriteFileBytes(SettingsPath(), {});
-  const QString wav = music.filePath("in-locale.wav");
+  const QString wav = music.filePath(QStringLiteral("in-locale.wav"));
   WriteWav(wav, 3);
   QProcess& p = Start({wav});
   EXPECT_TRUE(Opens(p, wav)) << Logs();
-  EXPECT_FALSE(QString::fromStdString(Logs()).contains("Non-C locale")) << Logs();
+  EXPECT_FALSE(QString::fromStdString(Logs()).contains(QStringLiteral("Non-C locale"))) << Logs();
   Terminate(p);
 }
 
@@ -452,7 +460,7 @@ TEST_F(ProgramProcessTest, NamesThatAreNoUtf8PlayFromTheCommandLineAndAHandOver)
 // as usual.
 TEST_F(ProgramProcessTest, WithoutTheEngineTheProgramSaysSoAndGoesOn) {
   WriteFileBytes(SettingsPath(), {});
-  const QString wav = music.filePath("unheard.wav");
+  const QString wav = music.filePath(QStringLiteral("unheard.wav"));
   WriteWav(wav, 3);
   QProcessEnvironment env = Environment();
   env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(QUARVELINE_NO_MPV));
@@ -462,7 +470,10 @@ TEST_F(ProgramProcessTest, WithoutTheEngineTheProgramSaysSoAndGoesOn) {
   QProcess& p = Start({wav}, {}, env);
   ASSERT_TRUE(MainWindowShown()) << Logs();
   EXPECT_TRUE(PollUntil(
-      [&] { return QString::fromStdString(Logs()).contains("The media engine could not start"); },
+      [&] {
+        return QString::fromStdString(Logs()).contains(
+            QStringLiteral("The media engine could not start"));
+      },
       kStartMs))
       << Logs();
   Sleep(500);
@@ -473,7 +484,7 @@ TEST_F(ProgramProcessTest, WithoutTheEngineTheProgramSaysSoAndGoesOn) {
 
 TEST_F(ProgramProcessTest, AFileThatCannotPlayLeavesItsReasonOnStandardError) {
   WriteFileBytes(SettingsPath(), {});
-  const QString broken = music.filePath("broken.mp3");
+  const QString broken = music.filePath(QStringLiteral("broken.mp3"));
   QByteArray noise(64 * 1024, '\0');
   for (qsizetype i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919) % 251);
   WriteFileBytes(broken, noise);
@@ -481,7 +492,8 @@ TEST_F(ProgramProcessTest, AFileThatCannotPlayLeavesItsReasonOnStandardError) {
   EXPECT_TRUE(PollUntil(
       [&] {
         const QString log = QString::fromStdString(Logs());
-        return log.contains("Not played: \"" + broken + "\" - libmpv:");
+        return log.contains(QStringLiteral("Not played: \"") + broken +
+                            QStringLiteral("\" - libmpv:"));
       },
       kStartMs))
       << Logs();
@@ -651,8 +663,8 @@ TEST_F(ProgramOnDisplayTest, AReadOnlyProgramFolderIsToldAtExitAndTheOldFileStay
   const QString told = MessageBox();
   ASSERT_FALSE(told.isEmpty()) << "nothing was told at exit: " << Logs();
   EXPECT_EQ(p.state(), QProcess::Running) << "the message waits for the user";
-  EXPECT_TRUE(
-      ReadFileBytes(Log(players.size())).contains(("could not be written in " + home).toUtf8()))
+  EXPECT_TRUE(ReadFileBytes(Log(players.size()))
+                  .contains((QStringLiteral("could not be written in ") + home).toUtf8()))
       << Logs();
   Answer(told);
   ASSERT_TRUE(p.waitForFinished(kStartMs)) << Logs();

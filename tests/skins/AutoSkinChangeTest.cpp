@@ -18,24 +18,26 @@ namespace {
 // Records what the change does; a path listed in `missing` fails to load.
 class FakeBackground final : public SkinBackground {
  public:
-  void SetStretch(bool on) override { calls << (on ? "stretch on" : "stretch off"); }
+  void SetStretch(bool on) override {
+    calls << (on ? QStringLiteral("stretch on") : QStringLiteral("stretch off"));
+  }
   void SetWidth(double twips) override { calls << QStringLiteral("width %1").arg(twips); }
   void SetVisible(bool v) override {
     visible = v;
-    calls << (v ? "show" : "hide");
+    calls << (v ? QStringLiteral("show") : QStringLiteral("hide"));
   }
   void SetBackColor(long packed) override {
     colour = packed;
-    calls << "colour";
+    calls << QStringLiteral("colour");
   }
   bool LoadPicture(const QString& path) override {
-    calls << "load " + path;
+    calls << QStringLiteral("load ") + path;
     if (missing.contains(path)) return false;
     loaded << path;
     return true;
   }
-  void CentrePicture() override { calls << "centre"; }
-  void PlaceAtTopLeft() override { calls << "top left"; }
+  void CentrePicture() override { calls << QStringLiteral("centre"); }
+  void PlaceAtTopLeft() override { calls << QStringLiteral("top left"); }
 
   QStringList calls;
   QStringList loaded;
@@ -103,12 +105,14 @@ TEST_F(AutoSkinChangeTest, ShowsTheSkinsInOrderAndTakesALaterOneBeforeWrapping) 
   Skins(3);
   state.settings.SkinIntervalTicks = 5;
   for (int i = 0; i < 4; ++i) TicksToNextChange();
-  EXPECT_EQ(bg.loaded, QStringList({"/s/0.jpg", "/s/1.jpg", "/s/2.jpg", "/s/0.jpg"}));
+  EXPECT_EQ(bg.loaded, QStringList({QStringLiteral("/s/0.jpg"), QStringLiteral("/s/1.jpg"),
+                                    QStringLiteral("/s/2.jpg"), QStringLiteral("/s/0.jpg")}));
   EXPECT_EQ(state.tick.AutoSkinCount, 3);
   Skins(4);
   bg.loaded.clear();
   for (int i = 0; i < 4; ++i) TicksToNextChange();
-  EXPECT_EQ(bg.loaded, QStringList({"/s/1.jpg", "/s/2.jpg", "/s/3.jpg", "/s/0.jpg"}));
+  EXPECT_EQ(bg.loaded, QStringList({QStringLiteral("/s/1.jpg"), QStringLiteral("/s/2.jpg"),
+                                    QStringLiteral("/s/3.jpg"), QStringLiteral("/s/0.jpg")}));
   EXPECT_EQ(state.tick.AutoSkinCount, 4);
 }
 
@@ -119,8 +123,10 @@ TEST_F(AutoSkinChangeTest, OneChangeInOrder) {
   const int reseeds = random.reseeds;
   EXPECT_TRUE(ChangeTick());
   EXPECT_EQ(random.reseeds, reseeds + 1);
-  EXPECT_EQ(bg.calls, QStringList({"width 8900", "stretch on", "hide", "colour", "load /s/0.jpg",
-                                   "top left", "show"}));
+  EXPECT_EQ(bg.calls, QStringList({QStringLiteral("width 8900"), QStringLiteral("stretch on"),
+                                   QStringLiteral("hide"), QStringLiteral("colour"),
+                                   QStringLiteral("load /s/0.jpg"), QStringLiteral("top left"),
+                                   QStringLiteral("show")}));
   EXPECT_EQ(bg.colour, RGB(75, 149, 0));
   EXPECT_EQ(state.settings.SkinRotationIndex, 1);
   EXPECT_EQ(state.settings.SkinTickCount, 1);
@@ -133,12 +139,21 @@ TEST_F(AutoSkinChangeTest, DisplayModesDecideStretchAndPlacement) {
     int mode;
     QStringList calls;
   } cases[] = {
-      {"None", 0, 0, {"stretch off", "hide", "colour", "load /s/0.jpg", "top left", "show"}},
+      {"None",
+       0,
+       0,
+       {QStringLiteral("stretch off"), QStringLiteral("hide"), QStringLiteral("colour"),
+        QStringLiteral("load /s/0.jpg"), QStringLiteral("top left"), QStringLiteral("show")}},
       {"unset copy counts as None",
        std::nullopt,
        0,
-       {"stretch off", "hide", "colour", "load /s/0.jpg", "top left", "show"}},
-      {"Centre", 2, 2, {"hide", "colour", "load /s/0.jpg", "centre", "show"}},
+       {QStringLiteral("stretch off"), QStringLiteral("hide"), QStringLiteral("colour"),
+        QStringLiteral("load /s/0.jpg"), QStringLiteral("top left"), QStringLiteral("show")}},
+      {"Centre",
+       2,
+       2,
+       {QStringLiteral("hide"), QStringLiteral("colour"), QStringLiteral("load /s/0.jpg"),
+        QStringLiteral("centre"), QStringLiteral("show")}},
   };
   Skins(1);
   for (const auto& c : cases) {
@@ -185,14 +200,15 @@ TEST_F(AutoSkinChangeTest, AMissingPictureLeavesTheColourOnlyAndIsRetried) {
   bg.loaded.clear();
   bg.missing.clear();
   EXPECT_EQ(TicksToNextChange(), 52);
-  EXPECT_EQ(bg.loaded, QStringList({"/s/0.jpg"}));
+  EXPECT_EQ(bg.loaded, QStringList({QStringLiteral("/s/0.jpg")}));
   EXPECT_TRUE(bg.visible);
 }
 
 TEST_F(AutoSkinChangeTest, AnEmptyListStillAppliesStretchAndShowsThePicture) {
   state.settings.SkinTickCount = 51;
   EXPECT_TRUE(ChangeTick());
-  EXPECT_EQ(bg.calls, QStringList({"width 8900", "stretch on", "show"}));
+  EXPECT_EQ(bg.calls, QStringList({QStringLiteral("width 8900"), QStringLiteral("stretch on"),
+                                   QStringLiteral("show")}));
   EXPECT_EQ(state.settings.SkinRotationIndex, 1);
   EXPECT_EQ(state.tick.AutoSkinCount, 0);
   state.settings.SkinTickCount = 51;

@@ -135,7 +135,8 @@ TEST_F(Form2Test, OpeningPutsTheSettingsIntoTheControls) {
   EXPECT_EQ(BackColor(f.Dir1), RGB(180, 255, 200));
   EXPECT_EQ(BackColor(f.File1), RGB(180, 255, 200));
   EXPECT_EQ(BackColor(f.Label2), RGB(180, 255, 200));
-  EXPECT_EQ(ListTexts(), QStringList({"0.jpg ( /p/ ) ", "1.jpg ( /p/ ) "}));
+  EXPECT_EQ(ListTexts(),
+            QStringList({QStringLiteral("0.jpg ( /p/ ) "), QStringLiteral("1.jpg ( /p/ ) ")}));
   EXPECT_EQ(f.t, 0);
   EXPECT_EQ(f.picmove, 0);
   EXPECT_EQ(f.Widget()->windowTitle(), QStringLiteral("Change Skin"));
@@ -215,21 +216,23 @@ TEST_F(Form2Test, AdvancedWidensForThisOpeningOnly) {
 // ---- the skin list ----
 
 TEST_F(Form2Test, AddToSkinListAddsTheSelectedFile) {
-  WritePicture("sea.jpg");
+  WritePicture(QStringLiteral("sea.jpg"));
   Open();
-  Select("sea.jpg");
+  Select(QStringLiteral("sea.jpg"));
   Skin().Command3->click();
   EXPECT_EQ(State().settings.SkinCount, 1);
-  EXPECT_EQ(State().settings.SkinPaths[0], Folder() + "/sea.jpg");
-  EXPECT_EQ(State().settings.SkinListTexts[0], "sea.jpg ( " + Folder() + "/ ) ");
-  EXPECT_EQ(ListTexts(), QStringList({"sea.jpg ( " + Folder() + "/ ) "}));
+  EXPECT_EQ(State().settings.SkinPaths[0], Folder() + QStringLiteral("/sea.jpg"));
+  EXPECT_EQ(State().settings.SkinListTexts[0],
+            QStringLiteral("sea.jpg ( ") + Folder() + QStringLiteral("/ ) "));
+  EXPECT_EQ(ListTexts(),
+            QStringList({QStringLiteral("sea.jpg ( ") + Folder() + QStringLiteral("/ ) ")}));
   EXPECT_EQ(Skin().ct, 1);
   EXPECT_EQ(State().settings.SkinListColor, RGB(181, 278, 199));
   EXPECT_EQ(BackColor(Skin().List1), RGB(181, 278, 199));
 }
 
 TEST_F(Form2Test, AddToSkinListWithoutASelectionDoesNothing) {
-  WritePicture("sea.jpg");
+  WritePicture(QStringLiteral("sea.jpg"));
   Open();
   Skin().File1->SetListIndex(-1);
   ASSERT_TRUE(Skin().File1->FileName().isEmpty());
@@ -243,11 +246,11 @@ TEST_F(Form2Test, AddToSkinListWithoutASelectionDoesNothing) {
 }
 
 TEST_F(Form2Test, AddToAFullListShowsTheMessageAndStillUpdatesTheColour) {
-  WritePicture("sea.jpg");
+  WritePicture(QStringLiteral("sea.jpg"));
   LoadForm();
   FillList(80);
   Open();
-  Select("sea.jpg");
+  Select(QStringLiteral("sea.jpg"));
   State().settings.SkinListColor = static_cast<double>(RGB(1, 1, 1));
   Skin().Command3->click();
   EXPECT_EQ(CapturedTexts(), QStringList({kFull}));
@@ -257,8 +260,11 @@ TEST_F(Form2Test, AddToAFullListShowsTheMessageAndStillUpdatesTheColour) {
 }
 
 TEST_F(Form2Test, AddAllFilesStopsAtTheFirstFileThatDoesNotFit) {
-  for (const char* name : {"a.jpg", "b.bmp", "c.jpg", "d.bmp", "e.jpg"}) WritePicture(name);
-  WritePicture("notes.png");  // not a skin type: not listed
+  for (const QString& name :
+       {QStringLiteral("a.jpg"), QStringLiteral("b.bmp"), QStringLiteral("c.jpg"),
+        QStringLiteral("d.bmp"), QStringLiteral("e.jpg")})
+    WritePicture(name);
+  WritePicture(QStringLiteral("notes.png"));  // not a skin type: not listed
   LoadForm();
   FillList(79);
   Open();
@@ -271,7 +277,7 @@ TEST_F(Form2Test, AddAllFilesStopsAtTheFirstFileThatDoesNotFit) {
   EXPECT_EQ(addingDuringMessage, 1);
   EXPECT_EQ(State().skins.AddingAllSkins, 0);
   EXPECT_EQ(State().settings.SkinCount, 80);
-  EXPECT_EQ(State().settings.SkinPaths[79], Folder() + "/a.jpg");
+  EXPECT_EQ(State().settings.SkinPaths[79], Folder() + QStringLiteral("/a.jpg"));
   EXPECT_TRUE(State().settings.SkinPaths[80].isEmpty());
   EXPECT_EQ(Skin().List1->count(), 80);
   EXPECT_EQ(State().settings.SkinListColor, RGB(255, 120, 120));
@@ -280,15 +286,16 @@ TEST_F(Form2Test, AddAllFilesStopsAtTheFirstFileThatDoesNotFit) {
 }
 
 TEST_F(Form2Test, AddAllFilesAddsEveryPictureAndPreviewsEach) {
-  WritePicture("a.jpg", 10, 10);
-  WritePicture("b.bmp", 20, 10);
+  WritePicture(QStringLiteral("a.jpg"), 10, 10);
+  WritePicture(QStringLiteral("b.bmp"), 20, 10);
   Open();
   Skin().File1->SetListIndex(-1);
   Skin().Command5->click();
   EXPECT_TRUE(CapturedTexts().isEmpty());
   EXPECT_EQ(State().settings.SkinCount, 2);
   EXPECT_EQ(ListTexts(),
-            QStringList({"a.jpg ( " + Folder() + "/ ) ", "b.bmp ( " + Folder() + "/ ) "}));
+            QStringList({QStringLiteral("a.jpg ( ") + Folder() + QStringLiteral("/ ) "),
+                         QStringLiteral("b.bmp ( ") + Folder() + QStringLiteral("/ ) ")}));
   EXPECT_EQ(Skin().Image1->NaturalSize(), QSize(20, 10));  // the last one previewed
   EXPECT_EQ(State().settings.SkinListColor, RGB(182, 276, 198));
 }
@@ -323,9 +330,15 @@ TEST_P(EscapeDeletesTest, RemovesTheEntryAndKeepsASelection) {
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, EscapeDeletesTest,
-    testing::Values(EscapeCase{"Last", 3, 2, 1, {"0.jpg ( /p/ ) ", "1.jpg ( /p/ ) "}},
-                    EscapeCase{"Middle", 3, 1, 1, {"0.jpg ( /p/ ) ", "2.jpg ( /p/ ) "}},
-                    EscapeCase{"Only", 1, 0, -1, {}}),
+    testing::Values(
+        EscapeCase{
+            "Last", 3, 2, 1, {QStringLiteral("0.jpg ( /p/ ) "), QStringLiteral("1.jpg ( /p/ ) ")}},
+        EscapeCase{"Middle",
+                   3,
+                   1,
+                   1,
+                   {QStringLiteral("0.jpg ( /p/ ) "), QStringLiteral("2.jpg ( /p/ ) ")}},
+        EscapeCase{"Only", 1, 0, -1, {}}),
     [](const testing::TestParamInfo<EscapeCase>& row) { return std::string(row.param.name); });
 
 TEST_F(Form2Test, OnlyEscapeWithASelectionDeletes) {
@@ -361,8 +374,8 @@ TEST_F(Form2Test, ClearListEmptiesItAndReopeningShowsNothing) {
 // ---- the browser ----
 
 TEST_F(Form2Test, AFolderChangeSelectsAndPreviewsItsFirstPicture) {
-  WritePicture("b.bmp", 30, 20);
-  WritePicture("a.jpg", 10, 10);
+  WritePicture(QStringLiteral("b.bmp"), 30, 20);
+  WritePicture(QStringLiteral("a.jpg"), 10, 10);
   Open();
   EXPECT_EQ(Skin().File1->ListIndex(), 0);
   EXPECT_EQ(Skin().File1->FileName(), QStringLiteral("a.jpg"));
@@ -371,10 +384,11 @@ TEST_F(Form2Test, AFolderChangeSelectsAndPreviewsItsFirstPicture) {
 
 TEST_F(Form2Test, AnUnreadableDriveShowsTheMessageAndFallsBackToTheRoot) {
   Open();
-  Skin().Drive1->SetDrive(Folder() + "/no such drive");
+  Skin().Drive1->SetDrive(Folder() + QStringLiteral("/no such drive"));
   EXPECT_EQ(CapturedTexts(),
-            QStringList({"The program is unable to access the drive. May be the media is not in "
-                         "the drive."}));
+            QStringList({QStringLiteral(
+                "The program is unable to access the drive. May be the media is not in "
+                "the drive.")}));
   EXPECT_EQ(Skin().Drive1->Drive(), QStringLiteral("/"));
   EXPECT_EQ(Skin().Dir1->Path(), QStringLiteral("/"));
 }
@@ -385,20 +399,20 @@ TEST_F(Form2Test, EnterInTheFolderListOpensTheHighlightedFolder) {
   Form2& f = Skin();
   int row = -1;
   for (int i = 0; i < f.Dir1->ListCount(); ++i)
-    if (f.Dir1->PathAt(i) == Folder() + "/inner") row = i;
+    if (f.Dir1->PathAt(i) == Folder() + QStringLiteral("/inner")) row = i;
   ASSERT_GE(row, 0);
   f.Dir1->SetListIndex(row);
   f.Dir1_KeyPress(13);
-  EXPECT_EQ(f.Dir1->Path(), Folder() + "/inner");
-  EXPECT_EQ(f.File1->Path(), Folder() + "/inner");
+  EXPECT_EQ(f.Dir1->Path(), Folder() + QStringLiteral("/inner"));
+  EXPECT_EQ(f.File1->Path(), Folder() + QStringLiteral("/inner"));
 }
 
 // ---- double click and Enter on a file ----
 
 TEST_F(Form2Test, DoubleClickAndEnterAddWhileAutomaticChangeIsOn) {
-  WritePicture("sea.jpg");
+  WritePicture(QStringLiteral("sea.jpg"));
   Open();
-  Select("sea.jpg");
+  Select(QStringLiteral("sea.jpg"));
   SetValue(Skin().Check2, 1);
   Skin().File1_DblClick();
   Skin().File1_KeyPress(13);
@@ -413,12 +427,12 @@ TEST_F(Form2Test, DoubleClickAndEnterAddWhileAutomaticChangeIsOn) {
 }
 
 TEST_F(Form2Test, DoubleClickAppliesWhileAutomaticChangeIsOff) {
-  WritePicture("sea.jpg");
+  WritePicture(QStringLiteral("sea.jpg"));
   Open();
-  Select("sea.jpg");
+  Select(QStringLiteral("sea.jpg"));
   Skin().File1_DblClick();
   EXPECT_EQ(State().skins.SkinApplied, 1);
-  EXPECT_EQ(State().skins.AppliedSkinPath, Folder() + "/sea.jpg");
+  EXPECT_EQ(State().skins.AppliedSkinPath, Folder() + QStringLiteral("/sea.jpg"));
   EXPECT_EQ(State().settings.SkinCount, 0);
 }
 
@@ -438,8 +452,8 @@ class PreviewTest : public Form2Test, public testing::WithParamInterface<Preview
 
 TEST_P(PreviewTest, GrowsIntoItsFrame) {
   const PreviewCase& c = GetParam();
-  WritePicture("sea.jpg");
-  WritePicture("sky.jpg");
+  WritePicture(QStringLiteral("sea.jpg"));
+  WritePicture(QStringLiteral("sky.jpg"));
   LoadForm();
   State().settings.AnimatePreview = 1;
   Open();
@@ -447,7 +461,7 @@ TEST_P(PreviewTest, GrowsIntoItsFrame) {
   f.Image1->SetWidth(2535);
   f.Image1->SetHeight(1935);
   random.Queue({c.r});
-  Select("sky.jpg");
+  Select(QStringLiteral("sky.jpg"));
   EXPECT_EQ(f.picmove, c.kind);
   EXPECT_EQ(f.Image1->Width(), c.startWidth);
   EXPECT_EQ(f.Image1->Height(), c.startHeight);
@@ -474,12 +488,12 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PreviewTest,
                          });
 
 TEST_F(Form2Test, WithoutAnimationThePreviewShowsAtOnceAtFullSize) {
-  WritePicture("sea.jpg");
-  WritePicture("sky.jpg", 80, 20);
+  WritePicture(QStringLiteral("sea.jpg"));
+  WritePicture(QStringLiteral("sky.jpg"), 80, 20);
   Open();
   Form2& f = Skin();
   f.Image1->SetWidth(100);
-  Select("sky.jpg");
+  Select(QStringLiteral("sky.jpg"));
   EXPECT_EQ(f.picmove, 4);
   EXPECT_EQ(f.Image1->Width(), 2535);
   EXPECT_EQ(f.Image1->Height(), 1935);
@@ -489,10 +503,10 @@ TEST_F(Form2Test, WithoutAnimationThePreviewShowsAtOnceAtFullSize) {
 }
 
 TEST_F(Form2Test, APreviewThatCannotLoadKeepsThePreviousPicture) {
-  WritePicture("a.jpg", 10, 10);
-  WriteBroken("b.jpg");
+  WritePicture(QStringLiteral("a.jpg"), 10, 10);
+  WriteBroken(QStringLiteral("b.jpg"));
   Open();
-  Select("b.jpg");
+  Select(QStringLiteral("b.jpg"));
   EXPECT_EQ(Skin().Image1->NaturalSize(), QSize(10, 10));
 }
 
@@ -550,7 +564,7 @@ TEST_F(Form2Test, TheSlideshowGoesOnWhereItStoppedAfterReopening) {
 
 TEST_F(Form2Test, TheSlideshowStartsAgainWhenItsIndexIsBeyondTheList) {
   LoadForm();
-  State().settings.SkinPaths[0] = WritePicture("0.bmp");
+  State().settings.SkinPaths[0] = WritePicture(QStringLiteral("0.bmp"));
   State().settings.SkinListTexts[0] = QStringLiteral("0");
   State().settings.SkinCount = 1;
   State().skins.PreviewSkinIndex = 5;
@@ -600,7 +614,7 @@ TEST_F(Form2Test, AThumbnailThatCannotLoadEndsTheTickAndIsRetried) {
   EXPECT_EQ(State().skins.PreviewSkinIndex, 0);
   EXPECT_EQ(f.Label4->text(), QString());
   // Twelve ticks later it tries the same entry again.
-  State().settings.SkinPaths[0] = WritePicture("back.jpg");
+  State().settings.SkinPaths[0] = WritePicture(QStringLiteral("back.jpg"));
   TickSkin(12);
   EXPECT_EQ(f.Label4->text(), QStringLiteral("1"));
   EXPECT_EQ(State().skins.PreviewSkinIndex, 1);
@@ -609,14 +623,14 @@ TEST_F(Form2Test, AThumbnailThatCannotLoadEndsTheTickAndIsRetried) {
 TEST_F(Form2Test, TheThumbnailFollowsItsFileOnDisk) {
   LoadForm();
   AddSkin(State().settings, SkinEntryFor(Folder(), QStringLiteral("0.bmp")));
-  const QString path = WritePicture("0.bmp", 8, 8, Qt::red);
+  const QString path = WritePicture(QStringLiteral("0.bmp"), 8, 8, Qt::red);
   Open();
   Form2& f = Skin();
   TickSkin(12);
   EXPECT_EQ(f.Image2->Picture().pixelColor(0, 0), QColor(Qt::red));
 
   // The same name and size, written again: the new content shows.
-  WritePicture("0.bmp", 8, 8, Qt::blue);
+  WritePicture(QStringLiteral("0.bmp"), 8, 8, Qt::blue);
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadWrite));
   ASSERT_TRUE(
@@ -734,12 +748,12 @@ TEST_F(ApplyTest, CentrePlacesThePictureTheWindowShowsNow) {
 }
 
 TEST_F(ApplyTest, TheActivationLoadsThePictureAndRaisesTheSkinWindow) {
-  WritePicture("sea.bmp", 60, 40, Qt::green);
+  WritePicture(QStringLiteral("sea.bmp"), 60, 40, Qt::green);
   State().settings.SkinDisplayMode = 1;
   Open();
-  Select("sea.bmp");
+  Select(QStringLiteral("sea.bmp"));
   Skin().Command1_Click();
-  EXPECT_EQ(State().skins.AppliedSkinPath, Folder() + "/sea.bmp");
+  EXPECT_EQ(State().skins.AppliedSkinPath, Folder() + QStringLiteral("/sea.bmp"));
   form->Form_Activate();
   EXPECT_EQ(form->Image1->NaturalSize(), QSize(60, 40));
   EXPECT_EQ(form->Image1->Picture().pixelColor(0, 0), QColor(Qt::green));
@@ -751,10 +765,10 @@ TEST_F(ApplyTest, TheActivationLoadsThePictureAndRaisesTheSkinWindow) {
 
 TEST_F(ApplyTest, InNoneModeOnlyThePartOfThePictureInTheWindowIsKept) {
   PictureBox::SetDecodeBoundForTesting(QSize(1, 1));
-  WritePicture("large.bmp", 1500, 1200, Qt::cyan);
+  WritePicture(QStringLiteral("large.bmp"), 1500, 1200, Qt::cyan);
   State().settings.SkinDisplayMode = 0;
   Open();
-  Select("large.bmp");
+  Select(QStringLiteral("large.bmp"));
   Skin().Command1_Click();
   form->Form_Activate();  // the first activation still stretches it to the old picture's size
   form->Form_Activate();
@@ -768,28 +782,28 @@ TEST_F(ApplyTest, InNoneModeOnlyThePartOfThePictureInTheWindowIsKept) {
 }
 
 TEST_F(ApplyTest, WithoutASelectionThePreviousPathStays) {
-  WritePicture("sea.bmp");
+  WritePicture(QStringLiteral("sea.bmp"));
   Open();
-  Select("sea.bmp");
+  Select(QStringLiteral("sea.bmp"));
   Skin().Command1_Click();
   Skin().File1->SetListIndex(-1);
   Skin().Command1_Click();
-  EXPECT_EQ(State().skins.AppliedSkinPath, Folder() + "/sea.bmp");
+  EXPECT_EQ(State().skins.AppliedSkinPath, Folder() + QStringLiteral("/sea.bmp"));
 }
 
 TEST_F(ApplyTest, EnterAppliesWithoutAPlacementOfItsOwn) {
   // A picture that cannot be loaded: the activation stops before it places anything, so only
   // the apply itself could have moved the background.
-  WriteBroken("broken.jpg");
+  WriteBroken(QStringLiteral("broken.jpg"));
   State().settings.SkinDisplayMode = 1;
   Open();
-  Select("broken.jpg");
+  Select(QStringLiteral("broken.jpg"));
   const long colour = BackColor(form->Widget());
   Skin().File1_KeyPress(13);
   ProcessEventsFor(20);
   EXPECT_EQ(State().skins.SkinApplied, 1);
   EXPECT_EQ(*State().settings.SkinDisplayModeCopy, 1);
-  EXPECT_EQ(State().skins.AppliedSkinPath, Folder() + "/broken.jpg");
+  EXPECT_EQ(State().skins.AppliedSkinPath, Folder() + QStringLiteral("/broken.jpg"));
   EXPECT_EQ(State().skins.SkinWindowRaised, 0);
   EXPECT_EQ(form->Image1->Top(), 500);
   EXPECT_EQ(form->Image1->Left(), 400);
