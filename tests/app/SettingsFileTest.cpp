@@ -173,8 +173,9 @@ void ExpectUsable(const Settings& s) {
 }
 
 void ExpectFirstRunMessageOnce() {
-  ASSERT_EQ(CapturedMessages().size(), 1u) << CapturedTexts().join(" | ").toStdString();
-  EXPECT_EQ(CapturedMessages().front().title, "QUARVELINE Media Player");
+  ASSERT_EQ(CapturedMessages().size(), 1u)
+      << CapturedTexts().join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(CapturedMessages().front().title, QStringLiteral("QUARVELINE Media Player"));
   EXPECT_EQ(CapturedMessages().front().text, kFirstRun);
 }
 
@@ -227,7 +228,7 @@ TEST_F(SettingsFileTest, AFileThatCannotBeOpenedShowsTheMessageOnceAndKeepsTheDe
     settings = Settings{};
     CapturedMessages().clear();
     if (c.makeFolder) {
-      ASSERT_TRUE(QDir(TestHome()).mkdir("save.vqx"));
+      ASSERT_TRUE(QDir(TestHome()).mkdir(QStringLiteral("save.vqx")));
     }
     EXPECT_FALSE(ReadSettingsFile(settings));
     ExpectFirstRunMessageOnce();
@@ -245,7 +246,7 @@ TEST_F(SettingsFileTest, AFileThatCannotBeOpenedShowsTheMessageOnceAndKeepsTheDe
 }
 
 TEST_F(SettingsFileTest, ASpecialOrOversizedFileIsAFirstRunAndOnlyARegularOneIsKeptAside) {
-  const QString backup = SettingsPath() + ".bak";
+  const QString backup = SettingsPath() + QStringLiteral(".bak");
   for (const SpecialFileCase& c : kSpecialFiles) {
     SCOPED_TRACE(c.name);
     settings = Settings{};
@@ -291,7 +292,7 @@ TEST_F(SettingsFileTest, TheLargestFileOfItsFormatIsStillRead) {
 }
 
 TEST_F(SettingsFileTest, ADamagedFileIsCopiedAsideBeforeAnythingCanReplaceIt) {
-  const QString backup = SettingsPath() + ".bak";
+  const QString backup = SettingsPath() + QStringLiteral(".bak");
   WriteBytes(backup, "an older copy");
   QList<QByteArray> lines = DistinctLines();
   lines[6] = "abc";  // line 7 must be a number
@@ -347,12 +348,12 @@ TEST_F(SettingsFileTest, EveryFieldComesFromItsOwnLine) {
       {11, 13107400}, {12, 2}, {13, 6000}, {14, 17}, {15, 0}, {16, 2}, {17, 40}, {18, 1}, {179, 1}};
   for (const auto& [line, number] : numbers)
     EXPECT_EQ(NumberOf(s, line), number) << "line " << line;
-  EXPECT_EQ(s.FixedPlayColor, "255");
+  EXPECT_EQ(s.FixedPlayColor, QStringLiteral("255"));
   ASSERT_TRUE(s.SkinDisplayModeCopy.has_value());
   EXPECT_TRUE(s.SkinDisplayModeCopyIs(0));
-  EXPECT_EQ(s.SkinPaths[39], "/home/user/Skins/skin 39.jpg");
-  EXPECT_EQ(s.SkinPaths[40], "");
-  EXPECT_EQ(s.SkinListTexts[0], "skin 0.jpg ( /home/user/Skins/ ) ");
+  EXPECT_EQ(s.SkinPaths[39], QStringLiteral("/home/user/Skins/skin 39.jpg"));
+  EXPECT_EQ(s.SkinPaths[40], QStringLiteral(""));
+  EXPECT_EQ(s.SkinListTexts[0], QStringLiteral("skin 0.jpg ( /home/user/Skins/ ) "));
   ExpectUsable(s);
 }
 
@@ -526,10 +527,10 @@ TEST_F(SettingsFileTest, AnEmptyPathOrTextLineLeavesTheSlotAsItWas) {
   lines[19] = "/p/b.jpg";  // slot 1 from the file
   WriteSettings(lines);
   ASSERT_TRUE(ReadSettingsFile(settings));
-  EXPECT_EQ(settings.SkinPaths[0], "/before/a.jpg");
-  EXPECT_EQ(settings.SkinListTexts[0], "a.jpg ( /before/ ) ");
-  EXPECT_EQ(settings.SkinPaths[1], "/p/b.jpg");
-  EXPECT_EQ(settings.SkinListTexts[1], "");
+  EXPECT_EQ(settings.SkinPaths[0], QStringLiteral("/before/a.jpg"));
+  EXPECT_EQ(settings.SkinListTexts[0], QStringLiteral("a.jpg ( /before/ ) "));
+  EXPECT_EQ(settings.SkinPaths[1], QStringLiteral("/p/b.jpg"));
+  EXPECT_EQ(settings.SkinListTexts[1], QStringLiteral(""));
 }
 
 TEST_F(SettingsFileTest, EveryLineEndReadsTheSame) {
@@ -661,7 +662,7 @@ TEST_F(SettingsFileTest, NumbersOutOfRangeAreTakenInsideTheirRange) {
     WriteSettings(lines);
     ASSERT_TRUE(ReadSettingsFile(settings));
     EXPECT_EQ(NumberOf(settings, c.line), c.number);
-    EXPECT_EQ(settings.SkinPaths[1], "/p/b.jpg");
+    EXPECT_EQ(settings.SkinPaths[1], QStringLiteral("/p/b.jpg"));
     ExpectUsable(settings);
   }
   EXPECT_TRUE(CapturedMessages().empty());
@@ -682,11 +683,13 @@ TEST_F(SettingsFileTest, GapsInTheSkinListAreClosedAndTheCountFollowsTheEntries)
   const Settings& s = settings;
   EXPECT_EQ(s.SkinCount.Number(), 3);
   const QStringList paths = {s.SkinPaths[0], s.SkinPaths[1], s.SkinPaths[2], s.SkinPaths[3]};
-  EXPECT_EQ(paths, QStringList({"/p/a.jpg", "/p/c.jpg", "/p/f.jpg", ""}));
+  EXPECT_EQ(paths, QStringList({QStringLiteral("/p/a.jpg"), QStringLiteral("/p/c.jpg"),
+                                QStringLiteral("/p/f.jpg"), QStringLiteral("")}));
   const QStringList texts = {s.SkinListTexts[0], s.SkinListTexts[1], s.SkinListTexts[2],
                              s.SkinListTexts[5], s.SkinListTexts[7]};
-  EXPECT_EQ(texts, QStringList({"a.jpg ( /p/ ) ", "c.jpg ( /p/ ) ", "f.jpg ( /p/ ) ", "",
-                                "stale7.jpg ( /old/ ) "}));
+  EXPECT_EQ(texts, QStringList({QStringLiteral("a.jpg ( /p/ ) "), QStringLiteral("c.jpg ( /p/ ) "),
+                                QStringLiteral("f.jpg ( /p/ ) "), QStringLiteral(""),
+                                QStringLiteral("stale7.jpg ( /old/ ) ")}));
   ExpectUsable(s);
 
   // What was taken is what the next run reads.
@@ -766,9 +769,9 @@ TEST_F(SettingsFileTest, ALineBreakInsideAValueDropsThatEntryInsteadOfShiftingTh
   settings = Settings{};
   ASSERT_TRUE(ReadSettingsFile(settings));
   EXPECT_EQ(s.SkinCount.Number(), 2);
-  EXPECT_EQ(s.SkinPaths[0], "/p/a.jpg");
-  EXPECT_EQ(s.SkinPaths[1], "/p/d.jpg");
-  EXPECT_EQ(s.SkinListTexts[1], "d.jpg ( /p/ ) ");
+  EXPECT_EQ(s.SkinPaths[0], QStringLiteral("/p/a.jpg"));
+  EXPECT_EQ(s.SkinPaths[1], QStringLiteral("/p/d.jpg"));
+  EXPECT_EQ(s.SkinListTexts[1], QStringLiteral("d.jpg ( /p/ ) "));
   EXPECT_EQ(s.ShowTipsAtStartup.Number(), 1);
   ExpectUsable(s);
 }
@@ -791,9 +794,9 @@ TEST_F(SettingsFileTest, AFailedWriteReportsFalseAndLeavesTheOldFile) {
     bool folderIsAFile;
     bool clearWorks;
   } cases[] = {
-      {"missing folder", home + "/missing", false, false},
-      {"folder is a file", home + "/plain", true, false},
-      {"full disk", home + "/full", false, true},
+      {"missing folder", home + QStringLiteral("/missing"), false, false},
+      {"folder is a file", home + QStringLiteral("/plain"), true, false},
+      {"full disk", home + QStringLiteral("/full"), false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -801,7 +804,7 @@ TEST_F(SettingsFileTest, AFailedWriteReportsFalseAndLeavesTheOldFile) {
     const bool hasOldFile = c.clearWorks;
     if (hasOldFile) {
       ASSERT_TRUE(QDir().mkpath(c.folder));
-      WriteBytes(c.folder + "/save.vqx", old);
+      WriteBytes(c.folder + QStringLiteral("/save.vqx"), old);
     }
     qputenv("QUARVELINE_HOME", c.folder.toLocal8Bit());
     settings = Settings{};
@@ -812,12 +815,12 @@ TEST_F(SettingsFileTest, AFailedWriteReportsFalseAndLeavesTheOldFile) {
       EXPECT_FALSE(WriteSettingsFile(settings));
     }
     if (hasOldFile) {
-      EXPECT_EQ(ReadAll(c.folder + "/save.vqx"), old);
+      EXPECT_EQ(ReadAll(c.folder + QStringLiteral("/save.vqx")), old);
       EXPECT_EQ(QDir(c.folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
-                QStringList{"save.vqx"})
+                QStringList{QStringLiteral("save.vqx")})
           << "no temporary file left behind";
     } else {
-      EXPECT_FALSE(QFileInfo::exists(c.folder + "/save.vqx"));
+      EXPECT_FALSE(QFileInfo::exists(c.folder + QStringLiteral("/save.vqx")));
     }
     EXPECT_EQ(ClearSettingsFile(), c.clearWorks);
     EXPECT_TRUE(CapturedMessages().empty()) << "writing never shows a message";

@@ -486,13 +486,13 @@ TEST_F(StartupTest, ASettingsFileThatCannotBeWrittenAtExitIsToldOnce) {
 }
 
 TEST(Splash, FadesOver26TicksThenOpensTheMainWindowOnce) {
-  QFile(QDir(TestHome()).filePath("save.vqx")).open(QIODevice::WriteOnly);
+  QFile(QDir(TestHome()).filePath(QStringLiteral("save.vqx"))).open(QIODevice::WriteOnly);
   FakeMediaEngine engine;
   Module1 state;
   Form1 main(state, HandDriven(engine));
   frmSplash splash([&main] { main.Show(); }, /*runTimer=*/false);
   splash.Load();
-  EXPECT_EQ(splash.lblVersion->text(), "Version 4.0.0");
+  EXPECT_EQ(splash.lblVersion->text(), QStringLiteral("Version 4.0.0"));
   EXPECT_EQ(ForeColor(splash.lblCompanyProduct), RGB(255, 0, 0));
   EXPECT_EQ(ForeColor(splash.lblVersion), RGB(255, 255, 255));
 
@@ -530,17 +530,20 @@ TEST(Splash, TheSetUpWhileItShowsRunsOnceAfterItsFirstPaintAndBeforeTheMainWindo
   QStringList order;
   frmSplash splash(
       [&] {
-        order.append("main window");
+        order.append(QStringLiteral("main window"));
         main.Show();
       },
       /*runTimer=*/false);
-  splash.SetWhileShowing(
-      [&] { order.append(splash.Widget()->isVisible() ? "set-up, splash shown" : "set-up"); });
+  splash.SetWhileShowing([&] {
+    order.append(splash.Widget()->isVisible() ? QStringLiteral("set-up, splash shown")
+                                              : QStringLiteral("set-up"));
+  });
   splash.Show();
   EXPECT_TRUE(order.isEmpty());  // not before the splash has painted
   ASSERT_TRUE(WaitUntil([&] { return !order.isEmpty(); }, 5000));
   for (int i = 0; i < 26; ++i) splash.Timer1_Timer();
-  EXPECT_EQ(order, (QStringList{"set-up, splash shown", "main window"}));
+  EXPECT_EQ(order,
+            (QStringList{QStringLiteral("set-up, splash shown"), QStringLiteral("main window")}));
 }
 
 TEST(Splash, TheSetUpRunsBeforeTheMainWindowAlsoWhenTheSplashNeverPainted) {
@@ -550,14 +553,14 @@ TEST(Splash, TheSetUpRunsBeforeTheMainWindowAlsoWhenTheSplashNeverPainted) {
   QStringList order;
   frmSplash splash(
       [&] {
-        order.append("main window");
+        order.append(QStringLiteral("main window"));
         main.Show();
       },
       /*runTimer=*/false);
-  splash.SetWhileShowing([&] { order.append("set-up"); });
+  splash.SetWhileShowing([&] { order.append(QStringLiteral("set-up")); });
   splash.Load();
   for (int i = 0; i < 26; ++i) splash.Timer1_Timer();
-  EXPECT_EQ(order, (QStringList{"set-up", "main window"}));
+  EXPECT_EQ(order, (QStringList{QStringLiteral("set-up"), QStringLiteral("main window")}));
 }
 
 TEST(Splash, KeysAndClosingChangeNothing) {

@@ -135,10 +135,20 @@ TEST_F(Form4Test, TheBoxHandlesEachKeyAsTheGateRuleExpects) {
     const char* name;
     std::vector<std::pair<int, QString>> keys;  // Qt key and its text
   } cases[] = {
-      {"letters", {{Qt::Key_X, "x"}, {Qt::Key_Y, "y"}, {Qt::Key_Z, "z"}}},
-      {"backspace", {{Qt::Key_X, "x"}, {Qt::Key_Y, "y"}, {Qt::Key_Backspace, "\b"}}},
-      {"backspace first", {{Qt::Key_Backspace, "\b"}, {Qt::Key_Q, "q"}}},
-      {"space and digits", {{Qt::Key_Space, " "}, {Qt::Key_4, "4"}, {Qt::Key_4, "4"}}},
+      {"letters",
+       {{Qt::Key_X, QStringLiteral("x")},
+        {Qt::Key_Y, QStringLiteral("y")},
+        {Qt::Key_Z, QStringLiteral("z")}}},
+      {"backspace",
+       {{Qt::Key_X, QStringLiteral("x")},
+        {Qt::Key_Y, QStringLiteral("y")},
+        {Qt::Key_Backspace, QStringLiteral("\b")}}},
+      {"backspace first",
+       {{Qt::Key_Backspace, QStringLiteral("\b")}, {Qt::Key_Q, QStringLiteral("q")}}},
+      {"space and digits",
+       {{Qt::Key_Space, QStringLiteral(" ")},
+        {Qt::Key_4, QStringLiteral("4")},
+        {Qt::Key_4, QStringLiteral("4")}}},
   };
   form.Show();
   for (const auto& c : cases) {

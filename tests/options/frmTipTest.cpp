@@ -58,7 +58,7 @@ TEST_F(frmTipTest, StepsThroughTheTipsBothWays) {
     tip.cmdNextTip->click();
     seen << Shown();
   }
-  EXPECT_EQ(seen, QStringList({"b", "c", "a"}));
+  EXPECT_EQ(seen, QStringList({QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("a")}));
   tip.Command1->click();
   EXPECT_EQ(Shown(), QStringLiteral("c"));
 }
