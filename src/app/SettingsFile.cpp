@@ -2,30 +2,36 @@
 
 #include <QFile>
 #include <QStringList>
-#include <array>
-#include <climits>
 #include <cmath>
 #include <linux/limits.h>
 #include <sys/stat.h>
+#include <type_traits>
 
 #include "app/Settings.h"
+#include "app/SettingsTable.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TextFile.h"
 
 namespace {
-constexpr int kLineCount = 179;
-constexpr int kSkinSlots = 80;
-constexpr std::array<double, 6> kSkinIntervalTicks = {50, 300, 1200, 3000, 6000, 12000};
-constexpr double kIntMin = INT_MIN;
-constexpr double kIntMax = INT_MAX;
-constexpr double kShortMin = -32768;
-constexpr double kShortMax = 32767;
-constexpr double kLargestColor = 0xFFFFFF;
-// Each line holds at most a path (PATH_MAX bytes) and its CR LF; a longer file is none of ours.
-constexpr qint64 kLargestSettingsFile = kLineCount * (PATH_MAX + 2);
-
 const QString kFirstRunMessage = QStringLiteral("Application is starting for the first time.");
+
+// Each line holds at most a path (PATH_MAX bytes) and its CR LF; a longer file is none of ours.
+qint64 LargestSettingsFile() { return qint64{SettingsLineCount()} * (PATH_MAX + 2); }
+
+// Visits the field of a row with the type it has.
+template <class S, class Visit>
+auto WithField(const SettingRow& row, S& s, Visit visit) {
+  return std::visit([&](auto member) { return visit(s.*member); }, row.member);
+}
+
+template <class Field, class Type>
+constexpr bool kIs = std::is_same_v<std::remove_cvref_t<Field>, Type>;
+
+// What a number out of the row's range, or an Optional line that is no number, is taken as.
+double OutOfRangeValue(const SettingRow& row, const Settings& s) {
+  return row.outOfRange ? row.outOfRange(s) : row.defaultValue;
+}
 
 // Hands out the file's lines in order; a line past the end is missing.
 class LineSource {
@@ -38,83 +44,74 @@ class LineSource {
     return true;
   }
 
-  // A line that stays the text read; a text that is no number is taken as fallback.
-  bool Kept(SettingValue& field, double fallback) {
-    QString text;
-    if (!Next(&text)) return false;
-    field = SettingValue::FromText(text, fallback);
-    return true;
-  }
-
-  // A line converted as it is read: no number there fails the read.
-  bool Converted(SettingValue& field) {
-    QString text;
-    double number = 0;
-    if (!Next(&text) || !SettingValue::ParseNumber(text, &number)) return false;
-    field = number;
-    return true;
-  }
-
-  bool Text(QString& field) { return Next(&field); }
-
-  // An empty line leaves the slot as it was.
-  bool Slots(std::array<QString, 81>& values) {
-    for (int i = 0; i < kSkinSlots; ++i) {
-      QString text;
-      if (!Next(&text)) return false;
-      if (!text.isEmpty()) values[i] = text;
-    }
-    return true;
-  }
-
  private:
   const QStringList& lines_;
   qsizetype next_ = 0;
 };
 
-// Reads the lines in file order into s and stops at the first failure, keeping what came before.
-bool ReadLines(const QStringList& lines, Settings& s) {
-  const Settings defaults;
-  LineSource in(lines);
-  if (!(in.Kept(s.ScrollTitle, defaults.ScrollTitle.Number()) &&
-        in.Kept(s.ThemeMode, defaults.ThemeMode.Number()) &&
-        in.Kept(s.MovieScreenSize, defaults.MovieScreenSize.Number()) &&
-        in.Text(s.FixedPlayColor) &&
-        in.Kept(s.ShowTimeInTitle, defaults.ShowTimeInTitle.Number()) &&
-        in.Kept(s.StopPlayColorCycle, defaults.StopPlayColorCycle.Number()) &&
-        in.Converted(s.AnimatePreview) &&
-        in.Kept(s.AutoChangeSkin, defaults.AutoChangeSkin.Number()) &&
-        in.Converted(s.ShuffleSkins) &&
-        in.Kept(s.SkinIntervalIndex, defaults.SkinIntervalIndex.Number()) &&
-        in.Converted(s.SkinListColor) && in.Converted(s.SkinDisplayMode) &&
-        in.Kept(s.SkinIntervalTicks, defaults.SkinIntervalTicks.Number()) &&
-        in.Kept(s.SkinTickCount, defaults.SkinTickCount.Number())))
-    return false;
-  QString copy;
-  if (!in.Next(&copy)) return false;
-  // A copy that is no number follows the display mode it copies.
-  if (!copy.isEmpty())
-    s.SkinDisplayModeCopy = SettingValue::FromText(copy, s.SkinDisplayMode.Number());
-  return in.Kept(s.SkinRotationIndex, defaults.SkinRotationIndex.Number()) &&
-         in.Kept(s.SkinCount, defaults.SkinCount.Number()) &&
-         in.Kept(s.SaveSettings, defaults.SaveSettings.Number()) && in.Slots(s.SkinPaths) &&
-         in.Slots(s.SkinListTexts) &&
-         in.Kept(s.ShowTipsAtStartup, defaults.ShowTipsAtStartup.Number());
+// Reads the lines of one row into s; false when one is missing or a converted line holds no
+// number.
+bool ReadRow(const SettingRow& row, LineSource& in, Settings& s) {
+  return WithField(row, s, [&](auto& field) {
+    using Field = decltype(field);
+    if constexpr (kIs<Field, QString>) {
+      return in.Next(&field);
+    } else if constexpr (kIs<Field, std::array<QString, 81>>) {
+      for (int i = 0; i < kStoredSkinSlots; ++i) {
+        QString text;
+        if (!in.Next(&text)) return false;
+        if (!text.isEmpty()) field[static_cast<size_t>(i)] = text;
+      }
+      return true;
+    } else {
+      QString text;
+      if (!in.Next(&text)) return false;
+      if constexpr (kIs<Field, std::optional<SettingValue>>) {
+        if (!text.isEmpty()) field = SettingValue::FromText(text, OutOfRangeValue(row, s));
+      } else if (row.kind == LineKind::Converted) {
+        double number = 0;
+        if (!SettingValue::ParseNumber(text, &number)) return false;
+        field = number;
+      } else {
+        field = SettingValue::FromText(text, row.defaultValue);
+      }
+      return true;
+    }
+  });
 }
 
-// Whole numbers from lo to hi stay (rounded half to even, as a conversion to an integer does);
-// anything else is taken as fallback.
-void Within(SettingValue& field, double lo, double hi, double fallback) {
+// Reads the lines in file order into s and stops at the first failure, keeping what came before.
+bool ReadLines(const QStringList& lines, Settings& s) {
+  LineSource in(lines);
+  for (const SettingRow& row : SettingsRows())
+    if (!ReadRow(row, in, s)) return false;
+  return true;
+}
+
+// Whole numbers inside the range stay (rounded half to even, as a conversion to an integer
+// does); anything else is taken as fallback.
+void Within(SettingValue& field, const SettingRange& range, double fallback) {
   const double whole = std::nearbyint(field.Number());
-  field.TakeAs(whole >= lo && whole <= hi ? whole : fallback);
+  field.TakeAs(whole >= range.lo && whole <= range.hi ? whole : fallback);
+}
+
+void RepairRow(const SettingRow& row, Settings& s) {
+  WithField(row, s, [&](auto& field) {
+    using Field = decltype(field);
+    if constexpr (kIs<Field, SettingValue>) {
+      Within(field, row.range, OutOfRangeValue(row, s));
+    } else if constexpr (kIs<Field, std::optional<SettingValue>>) {
+      if (field) Within(*field, row.range, OutOfRangeValue(row, s));
+    }
+  });
 }
 
 // Rows of the Change Skin list are slots, so the entries must start at slot 0 without gaps and
 // SkinCount must be their number; otherwise adding or deleting an entry hits the wrong slot or
 // drives the count below 0.
 void CloseSkinListGaps(Settings& s) {
-  int count = 0;
-  for (int i = 0; i < kSkinSlots; ++i) {
+  size_t count = 0;
+  for (size_t i = 0; i < kStoredSkinSlots; ++i) {
     if (s.SkinPaths[i].isEmpty()) continue;
     if (i != count) {
       s.SkinPaths[count] = s.SkinPaths[i];
@@ -124,9 +121,9 @@ void CloseSkinListGaps(Settings& s) {
     }
     ++count;
   }
-  s.SkinPaths[kSkinSlots].clear();
-  s.SkinListTexts[kSkinSlots].clear();
-  s.SkinCount.TakeAs(count);
+  s.SkinPaths[kStoredSkinSlots].clear();
+  s.SkinListTexts[kStoredSkinSlots].clear();
+  s.SkinCount.TakeAs(static_cast<double>(count));
 }
 
 bool HasLineBreak(const QString& text) {
@@ -136,6 +133,32 @@ bool HasLineBreak(const QString& text) {
 // A value with a line break in it (Linux file names may hold one) would shift every later line,
 // so it is written as an empty line instead.
 QString OneLine(const QString& text) { return HasLineBreak(text) ? QString() : text; }
+
+// A path and its display text are one entry: when either cannot be stored, neither is.
+Settings WithStorableSkinEntries(const Settings& s) {
+  Settings stored = s;
+  for (size_t i = 0; i < kStoredSkinSlots; ++i) {
+    if (!HasLineBreak(s.SkinPaths[i]) && !HasLineBreak(s.SkinListTexts[i])) continue;
+    stored.SkinPaths[i].clear();
+    stored.SkinListTexts[i].clear();
+  }
+  return stored;
+}
+
+void AppendRow(const SettingRow& row, const Settings& s, QStringList& lines) {
+  WithField(row, s, [&](const auto& field) {
+    using Field = decltype(field);
+    if constexpr (kIs<Field, SettingValue>) {
+      lines.append(OneLine(field.Text()));
+    } else if constexpr (kIs<Field, QString>) {
+      lines.append(OneLine(field));
+    } else if constexpr (kIs<Field, std::optional<SettingValue>>) {
+      lines.append(field ? OneLine(field->Text()) : QString());  // unset: an empty line
+    } else {
+      for (size_t i = 0; i < kStoredSkinSlots; ++i) lines.append(OneLine(field[i]));
+    }
+  });
+}
 
 // The damaged file is kept beside, so that the write at exit cannot cost the user their skins.
 // Only a regular file is copied: a device or a pipe holds nothing to keep.
@@ -149,26 +172,10 @@ void KeepDamagedFile(const QString& path) {
 }  // namespace
 
 QStringList SettingsFileLines(const Settings& s) {
+  const Settings stored = WithStorableSkinEntries(s);
   QStringList lines;
-  lines.reserve(kLineCount);
-  for (const SettingValue* v : {&s.ScrollTitle, &s.ThemeMode, &s.MovieScreenSize})
-    lines.append(OneLine(v->Text()));
-  lines.append(OneLine(s.FixedPlayColor));
-  for (const SettingValue* v :
-       {&s.ShowTimeInTitle, &s.StopPlayColorCycle, &s.AnimatePreview, &s.AutoChangeSkin,
-        &s.ShuffleSkins, &s.SkinIntervalIndex, &s.SkinListColor, &s.SkinDisplayMode,
-        &s.SkinIntervalTicks, &s.SkinTickCount})
-    lines.append(OneLine(v->Text()));
-  lines.append(s.SkinDisplayModeCopy ? OneLine(s.SkinDisplayModeCopy->Text()) : QString());
-  for (const SettingValue* v : {&s.SkinRotationIndex, &s.SkinCount, &s.SaveSettings})
-    lines.append(OneLine(v->Text()));
-  // A path and its display text are one entry: when either cannot be stored, neither is.
-  std::array<bool, kSkinSlots> storable{};
-  for (int i = 0; i < kSkinSlots; ++i)
-    storable[i] = !HasLineBreak(s.SkinPaths[i]) && !HasLineBreak(s.SkinListTexts[i]);
-  for (int i = 0; i < kSkinSlots; ++i) lines.append(storable[i] ? s.SkinPaths[i] : QString());
-  for (int i = 0; i < kSkinSlots; ++i) lines.append(storable[i] ? s.SkinListTexts[i] : QString());
-  lines.append(OneLine(s.ShowTipsAtStartup.Text()));
+  lines.reserve(SettingsLineCount());
+  for (const SettingRow& row : SettingsRows()) AppendRow(row, stored, lines);
   return lines;
 }
 
@@ -181,17 +188,17 @@ bool ParseSettingsLines(const QStringList& lines, Settings& s) {
 
 QString SettingsFilePath() { return JoinPath(ProgramFolder(), QStringLiteral("save.vqx")); }
 
-bool ReadSettingsFile(Settings& s) {
+bool ReadSettingsFile(Settings& settings) {
   const QString path = SettingsFilePath();
-  const std::optional<QStringList> lines = ReadTextLines(path, kLargestSettingsFile);
-  if (lines && ParseSettingsLines(*lines, s)) return true;
+  const std::optional<QStringList> lines = ReadTextLines(path, LargestSettingsFile());
+  if (lines && ParseSettingsLines(*lines, settings)) return true;
   KeepDamagedFile(path);
   MsgBox(kFirstRunMessage);
   return false;
 }
 
-bool WriteSettingsFile(const Settings& s, QString* error) {
-  return WriteTextLines(SettingsFilePath(), SettingsFileLines(s), /*atomic=*/true, error);
+bool WriteSettingsFile(const Settings& settings, QString* error) {
+  return WriteTextLines(SettingsFilePath(), SettingsFileLines(settings), /*atomic=*/true, error);
 }
 
 bool ClearSettingsFile(QString* error) {
@@ -205,33 +212,8 @@ QString SettingsNotSavedMessage(const QString& folder, const QString& reason) {
       .arg(folder, reason);
 }
 
+// Rows are repaired in file order, so a row that falls back on an earlier one finds it repaired.
 void NormaliseSettings(Settings& s) {
-  const Settings d;
-  // Flags and the screen size are only compared, so any integer is safe there.
-  Within(s.ScrollTitle, kIntMin, kIntMax, d.ScrollTitle.Number());
-  Within(s.ThemeMode, kIntMin, kIntMax, d.ThemeMode.Number());
-  Within(s.MovieScreenSize, kIntMin, kIntMax, d.MovieScreenSize.Number());
-  Within(s.ShowTimeInTitle, kIntMin, kIntMax, d.ShowTimeInTitle.Number());
-  Within(s.StopPlayColorCycle, kIntMin, kIntMax, d.StopPlayColorCycle.Number());
-  Within(s.AnimatePreview, kShortMin, kShortMax, d.AnimatePreview.Number());
-  Within(s.AutoChangeSkin, kIntMin, kIntMax, d.AutoChangeSkin.Number());
-  Within(s.ShuffleSkins, kShortMin, kShortMax, d.ShuffleSkins.Number());
-  Within(s.SaveSettings, kIntMin, kIntMax, d.SaveSettings.Number());
-  Within(s.ShowTipsAtStartup, kIntMin, kIntMax, d.ShowTipsAtStartup.Number());
-
-  // Indices into lists and tables.
-  Within(s.SkinIntervalIndex, 0, static_cast<double>(kSkinIntervalTicks.size() - 1),
-         d.SkinIntervalIndex.Number());
-  Within(s.SkinDisplayMode, 0, 2, d.SkinDisplayMode.Number());
-  if (s.SkinDisplayModeCopy) Within(*s.SkinDisplayModeCopy, 0, 2, s.SkinDisplayMode.Number());
-  Within(s.SkinRotationIndex, 0, kSkinSlots, d.SkinRotationIndex.Number());
-  Within(s.SkinListColor, 0, kLargestColor, d.SkinListColor.Number());
-
-  // The interval lies between the list's shortest and longest; the counter never passes the
-  // longest by more than the tick that triggers the change.
-  Within(s.SkinIntervalTicks, kSkinIntervalTicks.front(), kSkinIntervalTicks.back(),
-         kSkinIntervalTicks[static_cast<size_t>(s.SkinIntervalIndex.Int())]);
-  Within(s.SkinTickCount, 0, kSkinIntervalTicks.back() + 1, d.SkinTickCount.Number());
-
+  for (const SettingRow& row : SettingsRows()) RepairRow(row, s);
   CloseSkinListGaps(s);
 }

@@ -9,6 +9,7 @@
 
 #include "app/Module1.h"
 #include "app/SettingsFile.h"
+#include "app/SettingsTable.h"
 #include "mainwindow/OtherWindows.h"
 #include "platform/Accessibility.h"
 #include "platform/BrowserLists.h"
@@ -49,24 +50,14 @@ OtherWindows& Form1::Windows() const {
 }
 
 void Form1::SetInitialValues() {
-  Settings& s = settings_;
+  SetInitialSettings(settings_);
   playlist_.ShufflePlaylist = 0;
-  s.ShowTipsAtStartup = 0;
-  s.SkinCount = 0;
-  s.AutoChangeSkin = 0;
-  s.SkinRotationIndex = 0;
   playlist_.PlaylistCount = 0;
   playlist_.PlaylistNext = 0;
   playback_.PlaybackStopped = -1;
   playback_.PlaylistPanelShown = 0;
   tick_.AutoSkinCount = 0;
-  s.AnimatePreview = 0;
-  s.SkinTickCount = 0;
-  s.SkinDisplayMode = 1;
   playlist_.PlaylistAdvanceArmed = 0;
-  s.SkinIntervalTicks = 300;
-  s.SkinIntervalIndex = 1;
-  s.ShuffleSkins = 0;
   tick_.ColorStep = 0;
   tick_.TitleText = QString(161, QLatin1Char(' ')) + ProductTitle();
   tick_.ScrollText = tick_.TitleText;
@@ -75,21 +66,12 @@ void Form1::SetInitialValues() {
   playback_.PlayerShown = 0;
   playlist_.PlaylistCurrent = 0;
   skins_.SkinWindowRaised = 1;
-  for (int i = 0; i <= 79; ++i) s.SkinPaths[i].clear();
   for (int i = 0; i <= 50; ++i) playlist_.ShufflePlayed[i] = 100;
   skins_.PreviewSkinIndex = 0;
   skins_.PreviewStepCounter = 0;
-  s.SkinListColor = static_cast<double>(RGB(180, 280, 200));
-  s.MovieScreenSize = 4;
-  s.ThemeMode = 1;
-  s.ScrollTitle = 1;
-  s.StopPlayColorCycle = 0;
-  s.FixedPlayColor = QString::number(RGB(250, 150, 150));
-  s.ShowTimeInTitle = 1;
   playback_.ABLoopActive = false;
   playback_.ABButtonShown = 0;
   skins_.AddingAllSkins = 0;
-  s.SaveSettings = 0;
   tick_.NowPlayingFlicker = -1;
 }
 

@@ -18,6 +18,9 @@
 
 #include "app/Settings.h"
 #include "app/SettingsFile.h"
+#include "app/SettingsTable.h"
+#include "platform/Colour.h"
+#include "support/SettingsSamples.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -847,4 +850,116 @@ TEST_F(SettingsFileTest, AFileWithoutReadPermissionShowsTheMessageOnce) {
   EXPECT_FALSE(ReadSettingsFile(settings));
   ExpectFirstRunMessageOnce();
   EXPECT_EQ(Snapshot(settings), Snapshot(Settings{}));
+}
+
+// Every line of its own value, set through this file's own map of the lines: numbers written
+// as they are (the writer does not repair), texts naming their line.
+Settings MarkedRecord() {
+  Settings s;
+  s.SkinDisplayModeCopy = SettingValue(0);
+  for (int line = 1; line <= kLines; ++line) {
+    if (const SettingValue* v = ScalarField(s, line))
+      *const_cast<SettingValue*>(v) = 1000 + line;  // NOLINT: s is this function's own
+  }
+  s.FixedPlayColor = QStringLiteral("line 4");
+  for (int i = 0; i < 80; ++i) {
+    s.SkinPaths[i] = QStringLiteral("line %1").arg(19 + i);
+    s.SkinListTexts[i] = QStringLiteral("line %1").arg(99 + i);
+  }
+  return s;
+}
+
+// The table against the file as these tests know it: a row's member shows on the row's lines
+// and nowhere else.
+TEST(SettingsTableTest, EveryRowIsWhereTheFileHasIt) {
+  EXPECT_EQ(SettingsLineCount(), kLines);
+  const Settings marked = MarkedRecord();
+  const QStringList defaults = SettingsFileLines(Settings{});
+  for (const SettingRow& row : SettingsRows()) {
+    SCOPED_TRACE(testing::Message() << "row of line " << row.line);
+    Settings s;
+    std::visit([&](auto member) { s.*member = marked.*member; }, row.member);
+    const QStringList lines = SettingsFileLines(s);
+    ASSERT_EQ(lines.size(), kLines);
+    for (int line = 1; line <= kLines; ++line) {
+      const bool own = line >= row.line && line < row.line + LinesOf(row);
+      EXPECT_EQ(lines[line - 1], own ? LineOf(marked, line) : defaults[line - 1])
+          << "line " << line;
+    }
+  }
+}
+
+TEST(SettingsTableTest, EveryRowAtEitherEndOfItsRangeReadsBackAsWritten) {
+  for (RangeEnd end : {RangeEnd::Low, RangeEnd::High}) {
+    SCOPED_TRACE(end == RangeEnd::Low ? "low end" : "high end");
+    const Settings written = SettingsAtRangeEnd(end);
+    const QStringList lines = SettingsFileLines(written);
+    Settings read;
+    ASSERT_TRUE(ParseSettingsLines(lines, read));
+    EXPECT_EQ(Snapshot(read), Snapshot(written));
+    EXPECT_EQ(SettingsFileLines(read), lines);
+    ExpectUsable(read);
+  }
+}
+
+TEST(SettingsTableTest, RepairBringsANumberOutsideItsRangeBackInside) {
+  for (const SettingRow& row : SettingsRows()) {
+    const auto* scalar = std::get_if<SettingValue Settings::*>(&row.member);
+    const auto* optional = std::get_if<std::optional<SettingValue> Settings::*>(&row.member);
+    if (!scalar && !optional) continue;
+    for (double out : {row.range.lo - 1, row.range.hi + 1, row.range.hi + 0.75, 1e300, -1e300}) {
+      SCOPED_TRACE(testing::Message() << "line " << row.line << " holding " << out);
+      Settings s;
+      if (scalar)
+        s.*(*scalar) = out;
+      else
+        s.*(*optional) = SettingValue(out);
+      NormaliseSettings(s);
+      const double repaired = scalar ? (s.*(*scalar)).Number() : (s.*(*optional))->Number();
+      EXPECT_EQ(repaired, std::nearbyint(repaired));
+      EXPECT_GE(repaired, row.range.lo);
+      EXPECT_LE(repaired, row.range.hi);
+      ExpectUsable(s);
+    }
+  }
+}
+
+// The main window's load gives back the start values of the settings it owns, as numbers, and
+// leaves the display mode's copy, the display texts and the spare slot as they are.
+TEST(SettingsTableTest, TheLoadSetsItsSettingsAndLeavesTheOthers) {
+  Settings s = SettingsAtRangeEnd(RangeEnd::High);
+  s.ScrollTitle = SettingValue::FromText(QStringLiteral(" 7 "), 1);
+  s.SkinPaths[80] = QStringLiteral("/spare.jpg");
+  s.SkinListTexts[80] = QStringLiteral("spare.jpg ( / ) ");
+  const Settings before = s;
+  SetInitialSettings(s);
+  const std::vector<std::pair<const SettingValue*, double>> numbers = {
+      {&s.ShowTipsAtStartup, 0},
+      {&s.SkinCount, 0},
+      {&s.AutoChangeSkin, 0},
+      {&s.SkinRotationIndex, 0},
+      {&s.AnimatePreview, 0},
+      {&s.SkinTickCount, 0},
+      {&s.SkinDisplayMode, 1},
+      {&s.SkinIntervalTicks, 300},
+      {&s.SkinIntervalIndex, 1},
+      {&s.ShuffleSkins, 0},
+      {&s.SkinListColor, static_cast<double>(RGB(180, 280, 200))},
+      {&s.MovieScreenSize, 4},
+      {&s.ThemeMode, 1},
+      {&s.ScrollTitle, 1},
+      {&s.StopPlayColorCycle, 0},
+      {&s.ShowTimeInTitle, 1},
+      {&s.SaveSettings, 0},
+  };
+  for (const auto& [value, number] : numbers) {
+    EXPECT_EQ(value->Number(), number);
+    EXPECT_FALSE(value->IsText());
+  }
+  EXPECT_EQ(s.FixedPlayColor, QString::number(RGB(250, 150, 150)));
+  for (int i = 0; i < 80; ++i) EXPECT_TRUE(s.SkinPaths[i].isEmpty()) << "slot " << i;
+  EXPECT_EQ(s.SkinPaths[80], before.SkinPaths[80]);
+  EXPECT_EQ(s.SkinListTexts, before.SkinListTexts);
+  ASSERT_TRUE(s.SkinDisplayModeCopy.has_value());
+  EXPECT_EQ(s.SkinDisplayModeCopy->Number(), before.SkinDisplayModeCopy->Number());
 }
