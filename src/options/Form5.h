@@ -1,18 +1,21 @@
 #pragma once
 #include <array>
+#include <span>
 
+#include "app/Settings.h"
+#include "platform/ControlTable.h"
 #include "platform/Window.h"
 
 class GraphicalButton;
+class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
 class QRadioButton;
+struct Form5Row;
 
 // The "Advanced Options" window: theme, title bar, PLAY button colour, movie screen size and the
-// save switch. Every change goes into the settings record at once.
-struct Settings;
-
+// save switch. Every change goes into the settings at once.
 class Form5 : public LoadableWindow {
  public:
   explicit Form5(Settings& settings) : settings_(settings) {}
@@ -33,39 +36,24 @@ class Form5 : public LoadableWindow {
   std::array<GraphicalButton*, 6> Swatches{};
   GraphicalButton* Command1 = nullptr;  // "Close"
 
-  void Option1_Click();  // also Option2's
-  void Check5_Click();
-  void Check2_Click();
-  void Check4_Click();
-  void Check1_Click();
-  void Check3_Click();
-  void Swatch_Click(size_t index);
   void Command1_Click();
 
  protected:
   FormWidget* Build() override;
-  void ForgetControls() override {
-    Frame1 = nullptr;
-    Option1 = nullptr;
-    Option2 = nullptr;
-    Frame4 = nullptr;
-    Check5 = nullptr;
-    Frame3 = nullptr;
-    Check2 = nullptr;
-    Check4 = nullptr;
-    Check1 = nullptr;
-    Check3 = nullptr;
-    Frame2 = nullptr;
-    Command1 = nullptr;
-    themeGroup_ = nullptr;
-    swatchGroup_ = nullptr;
-    Swatches.fill(nullptr);
-  }
+  void ForgetControls() override;
   void Form_Load() override;
 
  private:
+  // The window's controls, one row each, with the setting each one shows.
+  static std::span<const Form5Row> Rows();
+  static std::span<const ControlRow<Form5>> ControlTable();
   void ConnectEvents();
-  QButtonGroup* themeGroup_ = nullptr;
-  QButtonGroup* swatchGroup_ = nullptr;
+  void MakeButtonGroups(QWidget* window);
+  void ShowSetting(const Form5Row& row);
+  void StoreSetting(const Form5Row& row);
+  void WriteSettingsNow();
+  void ShowFixedColours();
+
   Settings& settings_;
+  std::array<QButtonGroup*, 2> groups_{};
 };

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QTimer>
 #include <algorithm>
@@ -39,7 +40,8 @@ bool HasWindowOfItsOwn(ControlKind kind) {
 }
 
 bool HoldsControls(ControlKind kind) {
-  return kind == ControlKind::Panel || kind == ControlKind::BoxedPanel;
+  return kind == ControlKind::Panel || kind == ControlKind::BoxedPanel ||
+         kind == ControlKind::GroupBox;
 }
 
 std::optional<size_t> PanelOf(std::span<const ControlDesign> designs, size_t i) {
@@ -145,6 +147,16 @@ QObject* MakeControl(const ControlDesign& design, const ControlTableStyle& style
       widget = box;
       break;
     }
+    case ControlKind::OptionButton:
+      widget = MakeOr<::OptionButton>(made, parent, design);
+      static_cast<QRadioButton*>(widget)->setText(caption);
+      fillsBack = true;
+      break;
+    case ControlKind::GroupBox:
+      widget = MakeOr<QGroupBox>(made, parent, design);
+      static_cast<QGroupBox*>(widget)->setTitle(caption);
+      fillsBack = true;
+      break;
     case ControlKind::BorderlessTextBox: {
       auto* box = MakeOr<QLineEdit>(made, parent, design);
       box->setText(caption);

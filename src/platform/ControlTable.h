@@ -18,6 +18,8 @@ enum class ControlKind {
   ToggleBox,       // check box in the toggle-button style, drawn as a graphical button
   CheckBox,
   TextBox,
+  OptionButton,  // one of a group of option buttons: the window groups them
+  GroupBox,      // a frame with its caption on the border; it holds the rows within it
   BorderlessTextBox,
   ListBox,
   DropDownList,  // caption: the items, separated by '|'; nothing chosen at start

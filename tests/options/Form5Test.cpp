@@ -59,6 +59,23 @@ TEST_F(Form5Test, SaveSettingsOnRewritesTheFileOnOpening) {
   EXPECT_EQ(lines.at(17), QStringLiteral(" 1 "));
 }
 
+// The save box is the first the load sets: the file it writes holds the settings as they were,
+// before the theme, the screen size and the colour have taken what the window shows.
+TEST_F(Form5Test, OpeningWithSaveSettingsOnWritesTheSettingsAsTheyWere) {
+  s.SaveSettings = 1;
+  s.ThemeMode = 5;
+  s.MovieScreenSize = 7;
+  s.FixedPlayColor = QStringLiteral("123");
+  form.Load();
+  const QStringList lines = FileLines();
+  ASSERT_EQ(lines.size(), 179);
+  EXPECT_EQ(lines.mid(1, 3),
+            QStringList({QStringLiteral(" 5 "), QStringLiteral(" 7 "), QStringLiteral("123")}));
+  EXPECT_EQ(s.ThemeMode.Number(), 0);
+  EXPECT_EQ(s.MovieScreenSize.Number(), 3);
+  EXPECT_EQ(s.FixedPlayColor, QStringLiteral("65480"));
+}
+
 TEST_F(Form5Test, UntickingSaveSettingsWritesAFullFileWithTheSwitchOff) {
   s.SaveSettings = 1;
   form.Load();
