@@ -9,7 +9,6 @@
 #include "platform/ProgramFolder.h"
 
 namespace {
-constexpr std::array<int, kSkinIntervalChoices> kIntervalTicks = {50, 300, 1200, 3000, 6000, 12000};
 
 bool EndsInSeparator(const QString& folder) {
   return folder.endsWith(QLatin1Char('/')) || folder.endsWith(QDir::separator());
@@ -53,7 +52,7 @@ long SkinListColorFor(int entries) { return RGB(180 + entries, 280 - 2 * entries
 
 int SkinIntervalTicksFor(int index) {
   if (index < 0 || index >= kSkinIntervalChoices) return 0;
-  return kIntervalTicks[static_cast<size_t>(index)];
+  return static_cast<int>(kSkinIntervalTicks[static_cast<size_t>(index)]);
 }
 
 int CountSkins(const Settings& s) {

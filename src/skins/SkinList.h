@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include "app/SettingsTable.h"
+
 struct Settings;
 
 // The skin list kept in the settings record: entries in slots 0 .. SkinCount - 1, "" paths from
@@ -32,7 +34,7 @@ long SkinListColorFor(int entries);
 
 // The automatic change interval in 100 ms ticks for an entry of the interval list; 0 outside it.
 int SkinIntervalTicksFor(int index);
-constexpr int kSkinIntervalChoices = 6;
+constexpr int kSkinIntervalChoices = static_cast<int>(kSkinIntervalTicks.size());
 
 // The index of the first empty path among slots 0..79, or 80 when none is empty.
 int CountSkins(const Settings& s);
