@@ -8,6 +8,7 @@
 #include "mainwindow/Form1.h"
 #include "platform/BrowserLists.h"
 #include "playback/MpvEngine.h"
+#include "support/Form1Fixture.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -21,11 +22,7 @@ class BrowserEngineTest : public testing::Test {
     mp3.write("not really an mp3");
     mp3.close();
     ASSERT_TRUE(engine.isReady());
-    Form1Services services;
-    services.engine = &engine;
-    services.runTimer = false;
-    form = std::make_unique<Form1>(state, services);
-    form->Load();
+    form = LoadedMainWindow(state, engine);
     ASSERT_TRUE(form->Dir1->SetPath(media.path()));
   }
   void TearDown() override {

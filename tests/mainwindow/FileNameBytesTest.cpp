@@ -18,6 +18,7 @@
 #include "playback/MpvEngine.h"
 #include "playlist/PlaylistFile.h"
 #include "support/DropEvents.h"
+#include "support/Form1Fixture.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -30,11 +31,7 @@ class FileNameBytesTest : public testing::TestWithParam<QByteArray> {
     path = FileNameText(WriteWavNamed(media.path(), GetParam(), 1.0));
     name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
     ASSERT_TRUE(engine.isReady());
-    Form1Services services;
-    services.engine = &engine;
-    services.runTimer = false;
-    form = std::make_unique<Form1>(state, services);
-    form->Load();
+    form = LoadedMainWindow(state, engine);
     ASSERT_TRUE(form->Dir1->SetPath(media.path()));
   }
   void TearDown() override {

@@ -16,6 +16,7 @@
 #include "platform/Controls.h"
 #include "platform/Widgets.h"
 #include "playback/MpvEngine.h"
+#include "support/Form1Fixture.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -47,11 +48,7 @@ class PlaylistEngineTest : public testing::Test {
   }
 
   void LoadFormOn(int files) {
-    Form1Services services;
-    services.engine = &engine;
-    services.runTimer = true;
-    form = std::make_unique<Form1>(state, services);
-    form->Load();
+    form = LoadedMainWindow(state, engine, /*runTimer=*/true);
     ASSERT_TRUE(form->Dir1->SetPath(media.path()));
     ASSERT_TRUE(WaitUntil([&] { return form->File1->ListCount() == files; }, kTimeoutMs));
   }

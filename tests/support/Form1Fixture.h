@@ -55,6 +55,18 @@ inline Names ControlNames(const Form1& f, bool visibleOnly) {
   return names;
 }
 
+// The main window alone, over `state` on `engine`, loaded; its tick is the test's to drive unless
+// runTimer.
+inline std::unique_ptr<Form1> LoadedMainWindow(Module1& state, MediaEngine& engine,
+                                               bool runTimer = false) {
+  Form1Services services;
+  services.engine = &engine;
+  services.runTimer = runTimer;
+  auto form = std::make_unique<Form1>(state, services);
+  form->Load();
+  return form;
+}
+
 // A fresh program on the fake engine whose ticks the test drives by hand; `form` is its main
 // window. LoadForm runs the load sequence (with no settings file it shows the first-run message;
 // an empty save.vqx avoids it).
